@@ -1,0 +1,51 @@
+// The reader frame and the echo file's line formats.
+#include "front/reader_frame.h"
+
+namespace orv {
+
+std::string echo_file_path(const Session& s) { return s.settings.mDIR + "data_chk.out"; }
+
+void announce_reading(Session& s, const std::string& path) {
+  s.model.xfname = path;
+  s.out("\n%s を読込み中です。しばらくお待ち下さい\n", {s.model.xfname});
+}
+
+void clear_input_tables(NetworkModel& model, std::vector<Complex>& BB) {
+  model.CC.clear();
+  model.LL.clear();
+  model.NAME.clear();
+  model.GEN.clear();
+  model.LOAD.clear();
+  BB.clear();
+}
+
+void append_branch(NetworkModel& model, std::vector<Complex>& BB, const Branch& branch,
+                   double circuits, Complex impedance, std::string name) {
+  model.LL.push_back(circuits);
+  model.CC.push_back(branch);
+  BB.push_back(impedance);
+  model.NAME.push_back(std::move(name));
+}
+
+std::string branch_echo_fields(const Branch& branch, double circuits, Complex impedance,
+                               std::string_view name) {
+  return format("%10d %10d %10d %2d %10.5f %10.5f %s\n",
+                {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
+                 impedance.imag(), name});
+}
+
+std::string branch_echo_line(const Branch& branch, double circuits, Complex impedance,
+                             std::string_view name) {
+  return "B " + branch_echo_fields(branch, circuits, impedance, name);
+}
+
+std::string generator_echo_line(const Generator& g) {
+  return format("G %10d %10.1f %10.5f %10.5f %10.5f %s\n",
+                {g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
+}
+
+std::string node_echo_line(const NodeRecord& n) {
+  return format("N %10d %10.5f %10.5f %s\n", {n.node, n.generation, n.load, n.name});
+}
+
+}  // namespace orv

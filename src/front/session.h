@@ -1,0 +1,40 @@
+// One run of the tool: the network model, the run settings and the platform it
+// talks to. Every routine of the front end and of the calculations works on it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "model/network_model.h"
+#include "model/run_settings.h"
+#include "numeric/format.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/console.h"
+
+namespace orv {
+
+struct Session {
+  Session(Console& console_in, CommandRunner& runner_in, Clock& clock_in)
+      : console(console_in), runner(runner_in), clock(clock_in) {}
+
+  NetworkModel model;
+  RunSettings settings;
+
+  Console& console;
+  CommandRunner& runner;
+  Clock& clock;
+
+  std::string scan_rest;         // what the scanned reads keep of their current line
+  std::uint64_t timer_start_ms = 0;
+
+  /// Prints on standard output (flushed at once).
+  void out(std::string_view text) { console.write_out(text); }
+  void out(std::string_view fmt, std::initializer_list<FormatArg> args) { console.write_out(format(fmt, args)); }
+  /// Prints on standard error.
+  void err(std::string_view text) { console.write_err(text); }
+};
+
+}  // namespace orv

@@ -1,0 +1,51 @@
+// Process start of orvelcalc: floating-point exceptions masked, signal handlers,
+// the 1-based argument list, then the main routine; every road ends the process.
+#include <unistd.h>
+
+#include <cfenv>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "front/main_program.h"
+#include "numeric/failure.h"
+#include "platform/clock.h"
+#include "platform/command_runner.h"
+#include "platform/console.h"
+#include "platform/process_exit.h"
+
+namespace {
+
+void on_floating_point_signal(int) {
+  static const char text[] = "Floating point execption\n";
+  (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+  ::_exit(-2);
+}
+
+void on_interrupt(int) { ::_exit(1); }
+
+void to_console_stderr(std::string_view text) { orv::process_console().write_err(text); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A division by zero in the calculations gives an infinity, not a trap.
+  std::fenv_t environment;
+  std::feholdexcept(&environment);
+  std::signal(SIGFPE, on_floating_point_signal);
+  std::signal(SIGINT, on_interrupt);
+  std::signal(SIGTERM, on_interrupt);
+
+  orv::Console& console = orv::process_console();
+  orv::set_warning_sink(to_console_stderr);
+  orv::Session session(console, orv::shell_runner(), orv::system_clock());
+  const std::vector<std::string> ARGS(argv, argv + argc);
+  try {
+    orv::main_program(session, ARGS);
+  } catch (const orv::ProcessExit& end) {
+    return end.status;
+  } catch (const orv::RuntimeFailure& failure) {
+    console.write_err(failure.report() + "\a");
+    return -1;
+  }
+}

@@ -1,0 +1,72 @@
+// s(a:b) with the facility's index rules; text-to-number by leading part.
+#include "numeric/text.h"
+
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include "numeric/failure.h"
+
+namespace orv {
+
+std::string_view byte_range(std::string_view s, long a, long b, std::string_view name) {
+  const long length = static_cast<long>(s.size());
+  const std::string where =
+      "substring (" + std::to_string(a) + ":" + std::to_string(b) + ")";
+  if (a < 1 || b > length) {
+    runtime_failure(msg::kIndexOutOfRange, where, {{std::string(name), 1, length}});
+  }
+  if (a > b + 1) {
+    runtime_failure(msg::kNotSuitableIndex, where, {{std::string(name), 1, length}});
+  }
+  return s.substr(static_cast<size_t>(a - 1), static_cast<size_t>(b - a + 1));
+}
+
+bool is_white_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::int32_t leading_integer(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && is_white_space(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  constexpr long long kLimit = static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1;
+  for (; i < text.size() && is_digit(text[i]); ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > kLimit) value = kLimit;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
+
+double leading_real(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && is_white_space(text[i])) ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    size_t exponent_digits = 0;
+    while (j < text.size() && is_digit(text[j])) ++j, ++exponent_digits;
+    if (exponent_digits > 0) end = j;
+  }
+  // strtod sees only the bytes checked above, so no hexadecimal, "inf" or "nan".
+  const std::string number(text.substr(start, end - start));
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace orv

@@ -1,0 +1,29 @@
+// Byte strings as the readers use them: inclusive 1-based sub-ranges that fail
+// like the facility's index checks, and numbers taken from the leading part of
+// a text.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orv {
+
+/// Bytes a to b of `s`, both 1-based and inclusive. Fails with "Index is out of
+/// range" when a < 1 or b lies past the last byte, with "Not a suitable index"
+/// when a > b + 1; a = b + 1 gives the empty string. `name` is the variable's
+/// name in the failure message.
+std::string_view byte_range(std::string_view s, long a, long b, std::string_view name);
+
+/// Integer at the start of `text`: leading white space skipped, an optional sign,
+/// then decimal digits up to the first other byte. No digits give 0; a value
+/// beyond 32 bits is held at the nearest 32-bit bound.
+std::int32_t leading_integer(std::string_view text);
+
+/// Real at the start of `text`: leading white space, an optional sign, digits
+/// with an optional '.', an optional exponent after 'e' or 'E'. No number gives 0.
+double leading_real(std::string_view text);
+
+/// True for the bytes the number conversions skip as white space.
+bool is_white_space(char c);
+
+}  // namespace orv

@@ -1,0 +1,48 @@
+// The shell as the outside command runner.
+#include "platform/command_runner.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace orv {
+
+namespace {
+
+class ShellRunner final : public CommandRunner {
+ public:
+  void run(const std::string& command_line) override {
+    const pid_t pid = ::fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+      ::execl("/bin/sh", "sh", "-c", command_line.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+};
+
+}  // namespace
+
+CommandRunner& shell_runner() {
+  static ShellRunner runner;
+  return runner;
+}
+
+std::string quote_argument(std::string_view path) {
+  std::string quoted = "'";
+  for (const char c : path) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace orv

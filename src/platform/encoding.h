@@ -1,0 +1,22 @@
+// Conversion between the tool's CP932 text and UTF-8, for terminals that use UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orv {
+
+/// CP932 bytes as UTF-8. A byte that does not convert is passed on unchanged.
+std::string cp932_to_utf8(std::string_view cp932);
+
+/// UTF-8 bytes as CP932. A character without a CP932 form is passed on unchanged.
+std::string utf8_to_cp932(std::string_view utf8);
+
+/// Length of the longest prefix of `cp932` that ends on a character boundary
+/// (a trailing lead byte of a double-byte character is left out).
+size_t complete_cp932_prefix(std::string_view cp932);
+
+/// True when the locale's character set (from the environment) is UTF-8.
+bool locale_is_utf8();
+
+}  // namespace orv

@@ -1,0 +1,76 @@
+// Line reading and text writing.
+#include "platform/text_file.h"
+
+#include <sys/stat.h>
+
+#include "numeric/failure.h"
+
+namespace orv {
+
+TextLines TextLines::open(const std::string& path, std::string name) {
+  TextLines lines;
+  lines.name_ = std::move(name);
+  lines.path_ = path;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  struct stat info {};
+  if (f && (::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(f);
+    f = nullptr;
+  }
+  lines.file_.reset(f);
+  return lines;
+}
+
+TextLines TextLines::from_text(std::string_view text) {
+  TextLines lines;
+  lines.from_memory_ = true;
+  lines.text_ = std::string(text);
+  return lines;
+}
+
+int TextLines::next_byte() {
+  if (from_memory_) {
+    return position_ < text_.size() ? static_cast<unsigned char>(text_[position_++]) : EOF;
+  }
+  return getc_unlocked(file_.get());
+}
+
+bool TextLines::next(std::string& line) {
+  if (!is_open()) runtime_failure(msg::kFileNotOpened, "read line of " + path_, {{name_, 0, 0}});
+  line.clear();
+  while (!ended_ && line.size() < kMaxLine) {
+    const int c = next_byte();
+    if (c == EOF || c == 26) {
+      ended_ = true;
+      break;
+    }
+    if (c == '\r') continue;
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !line.empty();
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
+  file_.reset(f);
+}
+
+void OutputFile::write(std::string_view text) {
+  if (!file_) {
+    runtime_warning(std::string(msg::kFileNotOpened) + ": " + path_);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), file_.get());
+}
+
+void OutputFile::close() {
+  if (!file_) {
+    runtime_warning(std::string(msg::kFileNotOpened) + ": " + path_);
+    return;
+  }
+  file_.reset();
+}
+
+}  // namespace orv

@@ -1,0 +1,81 @@
+// Test doubles of the platform: scripted console input with captured output, a
+// runner that records command lines, a clock that stands still.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "front/main_program.h"
+#include "front/session.h"
+#include "numeric/failure.h"
+#include "platform/process_exit.h"
+
+namespace orv::test {
+
+/// Standard input from a string, read like a pipe: lines for the scanned reads,
+/// then single bytes for the keys.
+class ScriptedConsole final : public Console {
+ public:
+  explicit ScriptedConsole(std::string input = "") : input_(std::move(input)) {}
+  void write_out(std::string_view b) override { out += b; }
+  void write_err(std::string_view b) override { err += b; }
+  bool read_line(std::string& line) override {
+    if (position_ >= input_.size()) return false;
+    const size_t end = input_.find('\n', position_);
+    const size_t stop = end == std::string::npos ? input_.size() : end + 1;
+    line = input_.substr(position_, stop - position_);
+    position_ = stop;
+    return true;
+  }
+  int read_key() override {
+    return position_ < input_.size() ? static_cast<unsigned char>(input_[position_++]) : -1;
+  }
+  void sleep_ms(long ms) override { slept_ms += ms; }
+  bool output_is_terminal() const override { return false; }
+
+  void feed(const std::string& more) { input_ += more; }
+  std::string unread() const { return input_.substr(position_); }
+
+  std::string out;
+  std::string err;
+  long slept_ms = 0;
+
+ private:
+  std::string input_;
+  size_t position_ = 0;
+};
+
+class RecordingRunner final : public CommandRunner {
+ public:
+  void run(const std::string& command_line) override { commands.push_back(command_line); }
+  std::vector<std::string> commands;
+};
+
+class FixedClock final : public Clock {
+ public:
+  LocalTime local_time() override { return now; }
+  std::uint64_t tick_ms() override { return ticks += step_ms; }
+  LocalTime now{2009, 3, 1, 9, 5, 30};
+  std::uint64_t ticks = 1000;
+  std::uint64_t step_ms = 0;  // added at every reading
+};
+
+/// A session on fakes, with the run settings of a start in menu mode. Warnings
+/// of the numerical facility land in `console.err`.
+struct FakeSession {
+  explicit FakeSession(std::string input = "");
+  ~FakeSession();
+  ScriptedConsole console;
+  RecordingRunner runner;
+  FixedClock clock;
+  Session s;
+};
+
+/// Status of the ProcessExit that `action` ends with; fails the test when it returns.
+int exit_status_of(const std::function<void()>& action);
+
+/// Message of the RuntimeFailure that `action` ends with ("" when none).
+std::string failure_of(const std::function<void()>& action);
+
+}  // namespace orv::test

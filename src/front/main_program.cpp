@@ -106,10 +106,7 @@ void draw_menu(Session& s) {
       if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm getfile");
       end_process(0);
     }
-    if (key == "O" || key == "o") {
-      if (r.mPLATFORM == 1 && converter_available(s)) s.runner.run(r.mNKF + " -w --overwrite " + r.mOUTFILE);
-      if (!r.mEDIT.empty()) s.runner.run(r.mEDIT + " " + r.mOUTFILE + " &");
-    }
+    if (key == "O" || key == "o") open_last_report(s);
     if (key == "S" || key == "s") end_process(0);
     if (key == "R" || key == "r") {
       std::string chosen;
@@ -140,6 +137,12 @@ void choose_nkf(Session& s) {
   } else if (path_exists("./nkf")) {
     s.settings.mNKF = "./nkf";
   }
+}
+
+void open_last_report(Session& s) {
+  const RunSettings& r = s.settings;
+  if (r.mPLATFORM == 1 && converter_available(s)) s.runner.run(r.mNKF + " -w --overwrite " + r.mOUTFILE);
+  if (!r.mEDIT.empty()) s.runner.run(r.mEDIT + " " + r.mOUTFILE + " &");
 }
 
 void choose_editor(Session& s) {

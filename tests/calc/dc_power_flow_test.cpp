@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "calc/dc_power_flow.h"
+#include "front/main_program.h"
 #include "support/calc_network.h"
 #include "support/tool_run.h"
 
@@ -164,6 +165,52 @@ TEST(DcPowerFlow, ZeroReactanceBranchWarnsAndStaysFinite) {
   EXPECT_TRUE(has(report, "         3     -0.040       -2.3                    L\n"));
   EXPECT_FALSE(has(report, "INF")) << report;
   EXPECT_FALSE(has(report, "NAN"));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// The menu form of the end: the message naming the report waits for a key and
+// the report's path becomes the one that key O opens; the batch form leaves it.
+TEST(DcPowerFlow, MenuEndSetsTheReportThatKeyOOpens) {
+  FlowRun menu("x");
+  load_records(menu.f, "B 1 1 2 1 0 0.1 A\nN 2 0 0.3 TWO\n");
+  menu.f.s.settings.mMODE = "コンソールモード";
+  menu.f.s.settings.mEDIT = "editor";
+  menu.f.s.settings.mOUTFILE = "old.out";
+  dc_power_flow(menu.f.s, 1);
+  const std::string path = menu.dir.path() + "/flow1.out";
+  const std::string message = "\n計算結果は「" + path + "」に出力しました。\nキーを押して下さい。！！！！\n";
+  EXPECT_EQ(menu.f.console.err, message + "\r" + std::string(message.size(), ' ') + "\r");
+  EXPECT_EQ(menu.f.console.unread(), "") << "the key was read";
+  EXPECT_EQ(menu.f.s.settings.mOUTFILE, path);
+  open_last_report(menu.f.s);
+  ASSERT_FALSE(menu.f.runner.commands.empty());
+  EXPECT_EQ(menu.f.runner.commands.back(), "editor " + path + " &");
+
+  FlowRun batch;
+  load_records(batch.f, "B 1 1 2 1 0 0.1 A\nN 2 0 0.3 TWO\n");
+  batch.f.s.settings.mMODE.clear();
+  batch.f.s.settings.mOUTFILE = "old.out";
+  dc_power_flow(batch.f.s, 1);
+  EXPECT_EQ(batch.f.s.settings.mOUTFILE, "old.out");
+  EXPECT_EQ(batch.f.console.err, "");
+  EXPECT_TRUE(has(batch.f.console.out, "\n計算結果は「" + batch.dir.path() + "/flow1.out」に出力しました。\n"));
+}
+
+// An output directory that is missing: the open-failure refusal and nothing else.
+TEST(DcPowerFlow, ReportThatCannotBeOpened) {
+  FakeSession f;
+  load_records(f, "B 1 1 2 1 0 0.1 A\nN 2 0 0.3 TWO\n");
+  f.s.settings.mDIR = "/nonexistent-orvelcalc-dir/";
+  f.s.settings.mMODE = "コンソールモード";
+  dc_power_flow(f.s, 1);
+  EXPECT_EQ(f.console.err, "\n結果ファイルをオープンできませんでした。キーを押して下さい。！！！！\n");
+  EXPECT_EQ(f.console.slept_ms, 5000);
+  EXPECT_EQ(f.s.settings.mOUTFILE, "");
 }
 
 }  // namespace

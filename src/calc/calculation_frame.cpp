@@ -64,6 +64,12 @@ std::string NodeNames::operator()(std::int32_t number) const {
   return it != first_name_.end() ? it->second : real_text(number);
 }
 
+bool reaches_one_percent(Complex f) { return std::abs(100.0 * f) >= 1.0; }
+
+std::string share_row(const NetworkModel& m, size_t j, const std::vector<Complex>& f) {
+  return format("%15s (%10.0f) %3g %6.1f(%%)\n", {m.NAME[j], double(m.CC[j].number), m.LL[j], 100.0 * f[j].imag()});
+}
+
 void tie_to_ground(NetworkModel& m, int row) { m.ZN[static_cast<size_t>(row - 1)] = Complex(0.0, 10000.0); }
 
 }  // namespace orv

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "front/session.h"
 #include "platform/text_file.h"
@@ -59,6 +60,14 @@ class NodeNames {
  private:
   std::unordered_map<std::int32_t, std::string> first_name_;
 };
+
+/// True when a branch current reaches 1 % of the unit current: |100·f| ≥ 1 (a
+/// current that is not a number does not).
+bool reaches_one_percent(Complex f);
+
+/// "%15s (%10.0f) %3g %6.1f(%%)\n": branch name, number, circuits and its share of
+/// the unit current in percent, 100·Im f(j), sign kept. `j` is 0-based.
+std::string share_row(const NetworkModel& m, size_t j, const std::vector<Complex>& f);
 
 /// The reference tie: ZN(row, row) = 0 + j10000, replacing what it held.
 void tie_to_ground(NetworkModel& m, int row);

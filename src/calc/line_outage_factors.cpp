@@ -29,9 +29,7 @@ std::int32_t ask_circuit_choice(Session& s) {
 std::string share_rows(const NetworkModel& m, const std::vector<Complex>& f) {
   std::string text = format("%15s (%10s) %3s %6s(%%)\n", {"線路名", "線路番号", "cct", "分流比"});
   for (size_t j = 0; j < f.size(); ++j) {
-    const Complex share = 100.0 * f[j];
-    if (!(std::abs(share) >= 1.0)) continue;
-    text += format("%15s (%10.0f) %3g %6.1f(%%)\n", {m.NAME[j], double(m.CC[j].number), m.LL[j], share.imag()});
+    if (reaches_one_percent(f[j])) text += share_row(m, j, f);
   }
   return text;
 }

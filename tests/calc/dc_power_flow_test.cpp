@@ -167,12 +167,6 @@ TEST(DcPowerFlow, ZeroReactanceBranchWarnsAndStaysFinite) {
   EXPECT_FALSE(has(report, "NAN"));
 }
 
-}  // namespace
-}  // namespace orv
-
-namespace orv {
-namespace {
-
 // The menu form of the end: the message naming the report waits for a key and
 // the report's path becomes the one that key O opens; the batch form leaves it.
 TEST(DcPowerFlow, MenuEndSetsTheReportThatKeyOOpens) {

@@ -197,5 +197,15 @@ TEST(LineOutageFactors, AgreeWithTheChangeBetweenTwoDcFlows) {
   }
 }
 
+TEST(LineOutageFactors, AskedBranchDefaultsToTheSearchPick) {
+  OutageRun run("\n");
+  load_records(run.f, "B 1 1 2 1 0 0.1 A\nB 2 1 2 1 0 0.1 B\nN 1 0 0 X\n");
+  run.f.s.settings.mFNO = 2;
+  line_outage_factors(run.f.s, 0, 999);
+  EXPECT_EQ(run.f.console.out.rfind("\n開放ブランチ番号（Ok Enter）：2\nFB = 2 ----> \r\n              B が選択されました\n", 0), 0u)
+      << run.f.console.out;
+  EXPECT_TRUE(run.dir.exists("bunryu2.out"));
+}
+
 }  // namespace
 }  // namespace orv

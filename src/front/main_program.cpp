@@ -2,7 +2,9 @@
 #include "front/main_program.h"
 
 #include "calc/dc_power_flow.h"
+#include "calc/generator_connection_factors.h"
 #include "calc/line_outage_factors.h"
+#include "calc/loop_coefficients.h"
 #include "front/console_services.h"
 #include "front/data_loading.h"
 #include "numeric/text.h"
@@ -41,6 +43,15 @@ void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const st
   switch (number) {
     case 1:
       line_outage_factors(s, p1, p2);
+      break;
+    case 2:
+      generator_connection_factors(s, p1, p2);
+      break;
+    case 3:
+      loop_at_branch(s, p1);
+      break;
+    case 4:
+      loop_between_nodes(s, p1, p2);
       break;
     case 7:
       dc_power_flow(s, p1);

@@ -1,6 +1,6 @@
-// End-to-end runs of the DC power flow and the line-outage factors: whole
-// reports compared with texts worked out by hand, the batch and menu ends, and
-// the bundled example's flows balanced at every node.
+// End-to-end runs of the calculations: whole reports compared with texts worked
+// out by hand, the batch and menu ends and questions, and the bundled example's
+// flows balanced at every node.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -146,6 +146,60 @@ TEST(CalcEndToEnd, MenuRunEndsWithTheKeyWait) {
   const std::string message = "\n計算結果は「out/flow1.out」に出力しました。\nキーを押して下さい。！！！！\n";
   EXPECT_EQ(run.err, message + "\r" + std::string(message.size(), ' ') + "\r");
   EXPECT_NE(run.out.find("\nスイング母線（Ok Enter）：0\nFB = 0 ----> 1\r\n"), std::string::npos);
+}
+
+// Shows that batch runs of the generator-connection factors and of the loop
+// between two nodes with a first argument 0 ask their questions and end in the
+// batch form.
+TEST(CalcEndToEnd, BatchRunsWithZeroAskAndEndInBatchForm) {
+  TempDir dir;
+  dir.write("ring.dat", kRing);
+  const ToolRun connection = run_tool(dir, {"ring.dat", "2", "0", "0", "0", "0"}, "1\n3\n");
+  EXPECT_EQ(connection.status, 0);
+  EXPECT_NE(connection.out.find("\nスィングノード番号:SWNODE = 0 ----> 1\r\n"
+                                "\n発電機並入ノード番号（Ok Enter）：0\nFB = 0 ----> 3\r\n"),
+            std::string::npos)
+      << connection.out;
+  // Node 3 sends 2/3 straight to the swing node 1 over C and 1/3 round over B and A.
+  const std::string tail =
+      "              A (         1)   1  -33.3(%)\n"
+      "              B (         2)   1  -33.3(%)\n"
+      "              C (         3)   1   66.7(%)\n"
+      "\n計算結果は「out/gen3.out」に出力しました。\n";
+  ASSERT_GE(connection.out.size(), tail.size());
+  EXPECT_EQ(connection.out.substr(connection.out.size() - tail.size()), tail);
+  EXPECT_NE(dir.read("out/gen3.out").find("              C (         3)          3-         1   1   66.7(%)\n"),
+            std::string::npos);
+
+  const ToolRun loop = run_tool(dir, {"ring.dat", "4", "0", "5", "0", "0"}, "1\n2\n");
+  EXPECT_EQ(loop.status, 0);
+  EXPECT_NE(loop.out.find("\nループ係数を求める自端ノード番号：FF = 1\r\n"
+                          "\nループ係数を求める相手端ノード番号：FT = 2\r\n"),
+            std::string::npos)
+      << loop.out;
+  const std::string loop_tail = "   0.007 + j 0.067 %\n"
+                                "1               <--ループ潮流--> 2   261.750 MW/deg\n"
+                                "\n\n計算終了しました！！！！\n";
+  ASSERT_GE(loop.out.size(), loop_tail.size());
+  EXPECT_EQ(loop.out.substr(loop.out.size() - loop_tail.size()), loop_tail);
+  EXPECT_EQ(loop.err, "");
+}
+
+// Shows that the menu asks for the swing node at every run of the
+// generator-connection factors after a record-format file, since every run
+// reloads the file and the load sets SWNODE to 0.
+TEST(CalcEndToEnd, MenuAsksTheSwingNodeAtEveryRun) {
+  TempDir dir;
+  dir.write("ring.dat", kRing);
+  dir.write("getfile", "ring.dat\n");
+  const ToolRun run = run_tool(dir, {}, "2\n1\n3\n\n2\n1\n2\n\nS\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string question = "\nスィングノード番号:SWNODE = 0 ----> 1\r\n";
+  const size_t first = run.out.find(question);
+  ASSERT_NE(first, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(question, first + question.size()), std::string::npos);
+  EXPECT_TRUE(dir.exists("out/gen3.out"));
+  EXPECT_TRUE(dir.exists("out/gen2.out"));
 }
 
 // Shows that the DC power flow of the bundled example balances at every node:

@@ -1,12 +1,27 @@
-// The inner step of the eliminations: one row less a multiple of another, on a
-// column range. Written out on the real and imaginary parts so that the compiler
-// keeps the loop tight; the arithmetic is that of the complex product
-// (ac - bd) + j(ad + bc).
+// The steps that the eliminations share: the choice of the pivot row, and one
+// row less a multiple of another on a column range, written out on the real and
+// imaginary parts so that the compiler keeps the loop tight (the arithmetic is
+// that of the complex product, (ac - bd) + j(ad + bc)).
 #pragma once
 
+#include <cmath>
 #include <complex>
 
+#include "numeric/complex_matrix.h"
+
 namespace orv {
+
+/// Partial pivoting: the first row from k down whose entry in column k has the
+/// largest modulus.
+inline long pivot_row(const ComplexMatrix& A, long k) {
+  long p = k;
+  double largest = std::abs(A.row(k)[k - 1]);
+  for (long i = k + 1; i <= A.rows(); ++i) {
+    const double size = std::abs(A.row(i)[k - 1]);
+    if (size > largest) largest = size, p = i;
+  }
+  return p;
+}
 
 /// dst[j] -= t * src[j] for j in [from, to).
 inline void subtract_multiple(std::complex<double>* dst, const std::complex<double>* src,

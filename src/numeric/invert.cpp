@@ -1,5 +1,4 @@
 // X = inv(A): Gauss-Jordan, partial pivoting, tol = ||A||_F * 2^-52
-#include <cmath>
 #include <utility>
 
 #include "numeric/elimination_kernel.h"
@@ -17,13 +16,7 @@ ComplexMatrix invert(const ComplexMatrix& A) {
   std::vector<long> swapped(static_cast<size_t>(n) + 1, 0);
 
   for (long k = 1; k <= n; ++k) {
-    // Partial pivoting: the first largest modulus in column k from row k down.
-    long p = k;
-    double largest = std::abs(X.row(k)[k - 1]);
-    for (long i = k + 1; i <= n; ++i) {
-      const double size = std::abs(X.row(i)[k - 1]);
-      if (size > largest) largest = size, p = i;
-    }
+    const long p = pivot_row(X, k);
     if (p != k) std::swap_ranges(X.row(k), X.row(k) + n, X.row(p));
     swapped[static_cast<size_t>(k)] = p;
 

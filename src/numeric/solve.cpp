@@ -4,7 +4,6 @@
 // gives them (the pivot row is divided by the pivot, then subtracted), so the
 // pivots, the warning and the replacement are those of `invert`; the rows above
 // are left to the back substitution, which saves two thirds of the work.
-#include <cmath>
 #include <utility>
 
 #include "numeric/elimination_kernel.h"
@@ -24,12 +23,7 @@ std::vector<Complex> solve(ComplexMatrix A, std::vector<Complex> b) {
   std::vector<long> end(static_cast<size_t>(n) + 1, 0);  // nonzero extent of each pivot row
 
   for (long k = 1; k <= n; ++k) {
-    long p = k;
-    double largest = std::abs(A.row(k)[k - 1]);
-    for (long i = k + 1; i <= n; ++i) {
-      const double size = std::abs(A.row(i)[k - 1]);
-      if (size > largest) largest = size, p = i;
-    }
+    const long p = pivot_row(A, k);
     if (p != k) {
       std::swap_ranges(A.row(k) + (k - 1), A.row(k) + n, A.row(p) + (k - 1));
       std::swap(b[static_cast<size_t>(k - 1)], b[static_cast<size_t>(p - 1)]);

@@ -9,26 +9,18 @@
 #include "calc/dc_power_flow.h"
 #include "front/main_program.h"
 #include "support/calc_network.h"
-#include "support/tool_run.h"
 
 namespace orv {
 namespace {
 
 using test::FakeSession;
+using test::contains;
 using test::load_records;
-using test::TempDir;
 
-// A session whose output directory is a fresh temporary one.
-struct FlowRun {
-  explicit FlowRun(std::string input = "") : f(std::move(input)) {
-    f.s.settings.mDIR = dir.path() + "/";
-  }
+struct FlowRun : test::ReportSession {
+  using ReportSession::ReportSession;
   std::string report(std::int32_t swing) const { return dir.read("flow" + std::to_string(swing) + ".out"); }
-  TempDir dir;
-  FakeSession f;
 };
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Chain 1 - 2 - 3 with X = 0.1 and 0.2 (the resistances are dropped), loads of
 // 0.3 at node 2 and 0.2 at node 3, node 1 the swing without a record:
@@ -39,15 +31,15 @@ TEST(DcPowerFlow, RadialChainByHand) {
   load_records(run.f, "B 1 1 2 1 0.05 0.1 A\nB 2 2 3 1 0.05 0.2 B\nN 2 0 0.3 TWO\nN 3 0 0.2 THREE\n");
   dc_power_flow(run.f.s, 1);
   const std::string report = run.report(1);
-  EXPECT_TRUE(has(report, "         2     -0.050       -2.9                  TWO\n")) << report;
-  EXPECT_TRUE(has(report, "         3     -0.090       -5.2                THREE\n"));
-  EXPECT_TRUE(has(report, "         1          1          2 1    0.50000        500               A\n"));
-  EXPECT_TRUE(has(report, "         2          2          3 1    0.20000        200               B\n"));
+  EXPECT_TRUE(contains(report, "         2     -0.050       -2.9                  TWO\n")) << report;
+  EXPECT_TRUE(contains(report, "         3     -0.090       -5.2                THREE\n"));
+  EXPECT_TRUE(contains(report, "         1          1          2 1    0.50000        500               A\n"));
+  EXPECT_TRUE(contains(report, "         2          2          3 1    0.20000        200               B\n"));
   // The swing node has no record: before 0 and -0, after the mismatch -0.5 taken
   // as generation; it is named by its number.
-  EXPECT_TRUE(has(report, "SWING NODE\n         1    0.00000   -0.00000 変更前\n"
+  EXPECT_TRUE(contains(report, "SWING NODE\n         1    0.00000   -0.00000 変更前\n"
                           "         1    0.50000    0.00000 変更後\n\n"));
-  EXPECT_TRUE(has(report, "-0.0                    1\n"));
+  EXPECT_TRUE(contains(report, "-0.0                    1\n"));
 }
 
 // A ring of three equal reactances X = 0.1 with a load of 0.3 at node 2 fed from
@@ -58,11 +50,11 @@ TEST(DcPowerFlow, RingSplitsTwoThirdsAndOneThird) {
   load_records(run.f, "B 1 1 2 1 0 0.1 A\nB 2 2 3 1 0 0.1 B\nB 3 3 1 1 0 0.1 C\nN 1 0 0 ONE\nN 2 0 0.3 TWO\n");
   dc_power_flow(run.f.s, 1);
   const std::string report = run.report(1);
-  EXPECT_TRUE(has(report, "         2     -0.020       -1.1                  TWO\n")) << report;
-  EXPECT_TRUE(has(report, "         3     -0.010       -0.6                    3\n"));
-  EXPECT_TRUE(has(report, "         1          1          2 1    0.20000        200               A\n"));
-  EXPECT_TRUE(has(report, "         2          2          3 1   -0.10000       -100               B\n"));
-  EXPECT_TRUE(has(report, "         3          3          1 1   -0.10000       -100               C\n"));
+  EXPECT_TRUE(contains(report, "         2     -0.020       -1.1                  TWO\n")) << report;
+  EXPECT_TRUE(contains(report, "         3     -0.010       -0.6                    3\n"));
+  EXPECT_TRUE(contains(report, "         1          1          2 1    0.20000        200               A\n"));
+  EXPECT_TRUE(contains(report, "         2          2          3 1   -0.10000       -100               B\n"));
+  EXPECT_TRUE(contains(report, "         3          3          1 1   -0.10000       -100               C\n"));
   EXPECT_EQ(run.f.console.err, "");
 }
 
@@ -76,7 +68,7 @@ TEST(DcPowerFlow, NodeRecordListingAndTotals) {
                "N 1 0.5 0.0 G1\nN 2 0.0 0.2 L2\nN 9 1.0 0.0 ISO\nN 2 0.0 0.4 L2B\n");
   dc_power_flow(run.f.s, 1);
   const std::string report = run.report(1);
-  EXPECT_TRUE(has(report,
+  EXPECT_TRUE(contains(report,
                   "スイングノード：1\n"
                   "<ノードデータ>\n"
                   "        NO         PG         PL        NNAME\n"
@@ -93,10 +85,10 @@ TEST(DcPowerFlow, NodeRecordListingAndTotals) {
       << report;
   // Node 2 draws its later load, 0.4, through its only branch; the node takes
   // the name of its first record.
-  EXPECT_TRUE(has(report, "         1          1          2 1    0.40000        400               A\n"));
-  EXPECT_TRUE(has(report, "         2     -0.040       -2.3                   L2\n"));
+  EXPECT_TRUE(contains(report, "         1          1          2 1    0.40000        400               A\n"));
+  EXPECT_TRUE(contains(report, "         2     -0.040       -2.3                   L2\n"));
   // The record of the untouched node reaches the console in batch form too.
-  EXPECT_TRUE(has(run.f.console.out, "*        9    1.00000    0.00000          ISO 独立ノード\n"));
+  EXPECT_TRUE(contains(run.f.console.out, "*        9    1.00000    0.00000          ISO 独立ノード\n"));
 }
 
 TEST(DcPowerFlow, Refusals) {
@@ -135,21 +127,21 @@ TEST(DcPowerFlow, AskedSwingNodeShowsTheTablesOnTheConsole) {
   dc_power_flow(run.f.s, 0);
   const std::string& out = run.f.console.out;
   EXPECT_EQ(out.rfind("\nスイング母線（Ok Enter）：2\nFB = 2 ----> \r\n", 0), 0u) << out;
-  EXPECT_TRUE(has(out, "ノード：2(2) 選択されました\n"));
-  EXPECT_TRUE(has(out,
+  EXPECT_TRUE(contains(out, "ノード：2(2) 選択されました\n"));
+  EXPECT_TRUE(contains(out,
                   "ＤＣフロー計算結果\n入力ファイル名:net.dat\nスイングノード：2\n"
                   "   NODE NO    θ(rad)    θ(deg)            NODE NAME\n"
                   "----------+----------+----------+-------------------+\n"
                   "         1     -0.030       -1.7                  ONE\n"));
-  EXPECT_TRUE(has(out, "\n BRANCH NO       FROM         TO C      P(pu)      P(MW)     BRANCH NAME\n"));
-  EXPECT_TRUE(has(out, "         1          1          2 1   -0.30000       -300               A\n"));
+  EXPECT_TRUE(contains(out, "\n BRANCH NO       FROM         TO C      P(pu)      P(MW)     BRANCH NAME\n"));
+  EXPECT_TRUE(contains(out, "         1          1          2 1   -0.30000       -300               A\n"));
 
   // Given in the call, the swing node is not asked and the tables stay in the report.
   FlowRun batch;
   load_records(batch.f, "B 1 1 2 1 0 0.1 A\nN 1 0 0.3 ONE\nN 2 0 0 TWO\n");
   dc_power_flow(batch.f.s, 2);
-  EXPECT_FALSE(has(batch.f.console.out, "NODE NO"));
-  EXPECT_TRUE(has(batch.report(2), "         1     -0.030       -1.7                  ONE\n"));
+  EXPECT_FALSE(contains(batch.f.console.out, "NODE NO"));
+  EXPECT_TRUE(contains(batch.report(2), "         1     -0.030       -1.7                  ONE\n"));
 }
 
 // Branch 1 has a resistance only: dropping it leaves a zero impedance, whose
@@ -159,12 +151,12 @@ TEST(DcPowerFlow, ZeroReactanceBranchWarnsAndStaysFinite) {
   FlowRun run;
   load_records(run.f, "B 1 1 2 1 0.01 0 A\nB 2 2 3 1 0 0.1 B\nN 3 0 0.4 L\n");
   dc_power_flow(run.f.s, 1);
-  EXPECT_TRUE(has(run.f.console.err, "Warning: Singular: result may be inaccurate\n")) << run.f.console.err;
+  EXPECT_TRUE(contains(run.f.console.err, "Warning: Singular: result may be inaccurate\n")) << run.f.console.err;
   const std::string report = run.report(1);
-  EXPECT_TRUE(has(report, "         2          2          3 1    0.40000        400               B\n")) << report;
-  EXPECT_TRUE(has(report, "         3     -0.040       -2.3                    L\n"));
-  EXPECT_FALSE(has(report, "INF")) << report;
-  EXPECT_FALSE(has(report, "NAN"));
+  EXPECT_TRUE(contains(report, "         2          2          3 1    0.40000        400               B\n")) << report;
+  EXPECT_TRUE(contains(report, "         3     -0.040       -2.3                    L\n"));
+  EXPECT_FALSE(contains(report, "INF")) << report;
+  EXPECT_FALSE(contains(report, "NAN"));
 }
 
 // The menu form of the end: the message naming the report waits for a key and
@@ -192,7 +184,7 @@ TEST(DcPowerFlow, MenuEndSetsTheReportThatKeyOOpens) {
   dc_power_flow(batch.f.s, 1);
   EXPECT_EQ(batch.f.s.settings.mOUTFILE, "old.out");
   EXPECT_EQ(batch.f.console.err, "");
-  EXPECT_TRUE(has(batch.f.console.out, "\n計算結果は「" + batch.dir.path() + "/flow1.out」に出力しました。\n"));
+  EXPECT_TRUE(contains(batch.f.console.out, "\n計算結果は「" + batch.dir.path() + "/flow1.out」に出力しました。\n"));
 }
 
 // An output directory that is missing: the open-failure refusal and nothing else.

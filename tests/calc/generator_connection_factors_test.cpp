@@ -5,22 +5,15 @@
 
 #include "calc/generator_connection_factors.h"
 #include "support/calc_network.h"
-#include "support/tool_run.h"
 
 namespace orv {
 namespace {
 
 using test::FakeSession;
+using test::contains;
 using test::load_records;
-using test::TempDir;
 
-struct ConnectionRun {
-  explicit ConnectionRun(std::string input = "") : f(std::move(input)) { f.s.settings.mDIR = dir.path() + "/"; }
-  TempDir dir;
-  FakeSession f;
-};
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using ConnectionRun = test::ReportSession;
 
 // Node 4 reaches the swing node 1 over 4-2-1 and over 4-3-1, each path two
 // branches of X = 0.1 (branch 2 entered against the flow): half the unit current
@@ -36,7 +29,7 @@ TEST(GeneratorConnectionFactors, EqualPathsShareHalfEach) {
   ConnectionRun run;
   load_records(run.f, kTwoPaths);
   generator_connection_factors(run.f.s, 1, 4);
-  EXPECT_TRUE(has(run.f.console.out,
+  EXPECT_TRUE(contains(run.f.console.out,
                   "スィングノード　：1(2) \n"
                   "発電機並入ノード：4(3) 選択されました\n"
                   "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n"
@@ -47,7 +40,7 @@ TEST(GeneratorConnectionFactors, EqualPathsShareHalfEach) {
                   "              C (         3)   1   50.0(%)\n"
                   "              D (         4)   1   50.0(%)\n"))
       << run.f.console.out;
-  EXPECT_TRUE(has(run.dir.read("gen4.out"),
+  EXPECT_TRUE(contains(run.dir.read("gen4.out"),
                   "入力ファイル名:net.dat\nスィングノード　：1\n発電機並入ノード：4\n"
                   "              A (         1)          2-         1   1   50.0(%)\n"
                   "              B (         2)          2-         4   1  -50.0(%)\n"
@@ -61,8 +54,8 @@ TEST(GeneratorConnectionFactors, ConnectionAtTheSwingNodeListsNoRow) {
   ConnectionRun run;
   load_records(run.f, kTwoPaths);
   generator_connection_factors(run.f.s, 1, 1);
-  EXPECT_TRUE(has(run.f.console.out, "発電機並入ノード：1\n\n計算結果は「")) << run.f.console.out;
-  EXPECT_TRUE(has(run.dir.read("gen1.out"), "発電機並入ノード：1\n\n演算時間："));
+  EXPECT_TRUE(contains(run.f.console.out, "発電機並入ノード：1\n\n計算結果は「")) << run.f.console.out;
+  EXPECT_TRUE(contains(run.dir.read("gen1.out"), "発電機並入ノード：1\n\n演算時間："));
 }
 
 TEST(GeneratorConnectionFactors, SwingQuestionOnlyWhileSwnodeIsZero) {

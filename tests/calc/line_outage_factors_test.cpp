@@ -11,22 +11,15 @@
 #include "front/record_reader.h"
 #include "numeric/failure.h"
 #include "support/calc_network.h"
-#include "support/tool_run.h"
 
 namespace orv {
 namespace {
 
 using test::FakeSession;
+using test::contains;
 using test::load_records;
-using test::TempDir;
 
-struct OutageRun {
-  explicit OutageRun(std::string input = "") : f(std::move(input)) { f.s.settings.mDIR = dir.path() + "/"; }
-  TempDir dir;
-  FakeSession f;
-};
-
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using OutageRun = test::ReportSession;
 
 const std::string kHeading = "         線路名 (  線路番号) cct 分流比(%)\n";
 
@@ -39,13 +32,13 @@ TEST(LineOutageFactors, EqualParallelBranchesShareHalfEach) {
   const std::string rows = kHeading +
                            "             P1 (         2)   1   50.0(%)\n"
                            "             P2 (         3)   1   50.0(%)\n";
-  EXPECT_TRUE(has(run.f.console.out,
+  EXPECT_TRUE(contains(run.f.console.out,
                   "             L1 が選択されました\n             L1 は1 回線です。\n"
                   "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n"
                   "\n送電線開放時の分流係数計算結果\n\n入力ファイル名:net.dat\n\n開放ブランチ名：L1\n\n" +
                       rows))
       << run.f.console.out;
-  EXPECT_TRUE(has(run.dir.read("bunryu1.out"), "入力ファイル名:net.dat\n開放ブランチ名：L1\n\n" + rows));
+  EXPECT_TRUE(contains(run.dir.read("bunryu1.out"), "入力ファイル名:net.dat\n開放ブランチ名：L1\n\n" + rows));
   EXPECT_EQ(run.f.console.err, "");
 }
 
@@ -82,11 +75,11 @@ TEST(LineOutageFactors, DoubleCircuitLine) {
     load_records(run.f, "B 1 1 2 2 0 0.2 D\nB 2 2 1 1 0 0.2 S\nN 1 0 0 X\n");
     line_outage_factors(run.f.s, 1, c.circuits);
     const std::string& out = run.f.console.out;
-    EXPECT_TRUE(has(out, "              D は2 回線です。\n" + c.message +
+    EXPECT_TRUE(contains(out, "              D は2 回線です。\n" + c.message +
                              "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n"))
         << out;
-    EXPECT_TRUE(has(out, kHeading + c.rows)) << out;
-    EXPECT_TRUE(has(run.dir.read("bunryu1.out"), kHeading + c.rows));
+    EXPECT_TRUE(contains(out, kHeading + c.rows)) << out;
+    EXPECT_TRUE(contains(run.dir.read("bunryu1.out"), kHeading + c.rows));
   }
 }
 
@@ -96,8 +89,8 @@ TEST(LineOutageFactors, OtherCircuitCountsOpenWholeWithoutAQuestion) {
     OutageRun run;
     load_records(run.f, std::string("B 1 1 2 ") + circuits + " 0 0.3 T\nB 2 1 2 1 0 0.2 S\nN 1 0 0 X\n");
     line_outage_factors(run.f.s, 1, 999);
-    EXPECT_FALSE(has(run.f.console.out, "回線数を入力"));
-    EXPECT_TRUE(has(run.f.console.out, kHeading + "              S (         2)   1  100.0(%)\n"));
+    EXPECT_FALSE(contains(run.f.console.out, "回線数を入力"));
+    EXPECT_TRUE(contains(run.f.console.out, kHeading + "              S (         2)   1  100.0(%)\n"));
   }
 }
 
@@ -105,7 +98,7 @@ TEST(LineOutageFactors, UnreadableCircuitAnswerFails) {
   OutageRun run("x\n");
   load_records(run.f, "B 1 1 2 2 0 0.2 D\nB 2 2 1 1 0 0.2 S\nN 1 0 0 X\n");
   EXPECT_EQ(test::failure_of([&] { line_outage_factors(run.f.s, 1, 999); }), msg::kIndexOutOfRange);
-  EXPECT_TRUE(has(run.f.console.err, msg::kNotMatched));
+  EXPECT_TRUE(contains(run.f.console.err, msg::kNotMatched));
 }
 
 TEST(LineOutageFactors, Refusals) {
@@ -130,7 +123,7 @@ TEST(LineOutageFactors, Refusals) {
                 run.f.console.out.compare(run.f.console.out.size() - std::string(c.out_tail).size(),
                                           std::string::npos, c.out_tail) == 0)
         << run.f.console.out;
-    EXPECT_FALSE(has(run.f.console.out, "計算中です"));
+    EXPECT_FALSE(contains(run.f.console.out, "計算中です"));
     EXPECT_EQ(run.f.console.err, c.message);
     EXPECT_EQ(run.f.console.slept_ms, 5000);
     EXPECT_FALSE(run.dir.exists("bunryu" + std::to_string(c.branch) + ".out"));
@@ -141,7 +134,7 @@ TEST(LineOutageFactors, RepeatedBranchNumberOpensTheFirst) {
   OutageRun run;
   load_records(run.f, "B 4 1 2 1 0 0.1 FIRST\nB 4 1 2 1 0 0.1 SECOND\nN 1 0 0 X\n");
   line_outage_factors(run.f.s, 4, 0);
-  EXPECT_TRUE(has(run.f.console.out, "開放ブランチ名：FIRST\n\n" + kHeading +
+  EXPECT_TRUE(contains(run.f.console.out, "開放ブランチ名：FIRST\n\n" + kHeading +
                                          "         SECOND (         4)   1  100.0(%)\n"));
 }
 

@@ -7,15 +7,14 @@
 
 #include "calc/loop_coefficients.h"
 #include "support/calc_network.h"
-#include "support/tool_run.h"
 
 namespace orv {
 namespace {
 
 using test::FakeSession;
+using test::contains;
 using test::load_records;
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 const std::string kRing = "B 2 2 3 1 0.01 0.1 B\nB 3 3 1 1 0.01 0.1 C\nN 1 0 0 X\n";
 const char* const kImpedance = "<--ループインピーダンス-->";
@@ -104,7 +103,7 @@ TEST(LoopCoefficients, AskedNumbers) {
   loop_at_branch(branch.s, 0);
   EXPECT_EQ(branch.console.out.rfind("\nループするブランチ番号（Ok Enter）：3\nFB = 3 ----> \r\n              C が選択されました\n", 0), 0u)
       << branch.console.out;
-  EXPECT_TRUE(has(branch.console.out, "3     " + std::string(kImpedance) + " 1    0.030 + j 0.300 %\n"));
+  EXPECT_TRUE(contains(branch.console.out, "3     " + std::string(kImpedance) + " 1    0.030 + j 0.300 %\n"));
 }
 
 TEST(LoopCoefficients, Refusals) {
@@ -134,8 +133,8 @@ TEST(LoopCoefficients, Refusals) {
     }
     EXPECT_EQ(f.console.err, c.message);
     EXPECT_EQ(f.console.slept_ms, 5000);
-    EXPECT_FALSE(has(f.console.out, "計算中です"));
-    EXPECT_FALSE(has(f.console.out, "相手端"));
+    EXPECT_FALSE(contains(f.console.out, "計算中です"));
+    EXPECT_FALSE(contains(f.console.out, "相手端"));
   }
 }
 
@@ -148,7 +147,7 @@ TEST(LoopCoefficients, MenuEndWaitsForAKeyAndKeepsTheLastReport) {
   const std::string message = "\n計算結果を確認したら，キーを押して下さい。！！！！\n";
   EXPECT_EQ(f.console.err, message + "\r" + std::string(message.size(), ' ') + "\r");
   EXPECT_EQ(f.console.unread(), "");
-  EXPECT_FALSE(has(f.console.out, "計算終了"));
+  EXPECT_FALSE(contains(f.console.out, "計算終了"));
   EXPECT_EQ(f.s.settings.mOUTFILE, "out/flow1.out");
 }
 

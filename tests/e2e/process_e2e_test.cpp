@@ -19,7 +19,7 @@ std::pair<int, std::string> signal_menu(int signal) {
   TempDir dir;
   int input[2];
   EXPECT_EQ(pipe(input), 0);
-  const std::string err_path = dir.file("err"), out_path = dir.file("out");
+  const std::string err_path = dir.file(".stderr"), out_path = dir.file(".stdout");
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(120);

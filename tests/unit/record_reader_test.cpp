@@ -144,3 +144,37 @@ TEST(TextLines, CarriageReturnsDroppedAndByte26EndsTheFile) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// Malformed files end in a message and a status, or in the facility's failure,
+// never in a crash: random records of record-like bytes, read under the sanitizers.
+TEST(RecordReader, RandomRecordsEndCleanly) {
+  const std::string alphabet = "BGNb ,,  0123456789.-eE\tx\r\x1a\xff\x81";
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int file = 0; file < 300; ++file) {
+    std::string text;
+    const unsigned lines = next() % 6;
+    for (unsigned l = 0; l < lines; ++l) {
+      text += "BGN"[next() % 3];
+      const unsigned length = next() % 40;
+      for (unsigned i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+      if (next() % 5) text += '\n';
+    }
+    SCOPED_TRACE(text);
+    try {
+      RecordFixture r(text);
+      EXPECT_EQ(r.f.s.model.CC.size(), r.BB.size());
+      EXPECT_EQ(r.f.s.model.CC.size(), r.f.s.model.NAME.size());
+    } catch (const ProcessExit& end) {
+      EXPECT_EQ(end.status, 0);
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.message(), msg::kIndexOutOfRange);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv

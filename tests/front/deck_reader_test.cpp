@@ -55,7 +55,7 @@ TEST_F(DeckReaderTest, MarkerLinesOpenAndCloseTheBranchSection) {
   const Case cases[] = {
       {"1   SYSTEM (BRANCH)\n" + b7, "", {}, "a start line of 20 bytes is a short line"},
       {kStart + b7, "START FLAG\n", {7}, "a start line of 21 bytes opens the section"},
-      {b7 + kStart + b8, "START FLAG\n", {8}, "lines before the start line are not branches"},
+      {b8 + b8 + kStart + b7, "START FLAG\n", {7}, "lines before the start line are not branches"},
       {kStart + b7 + "     LOAD FLOW CONDITIO\n" + b8, "START FLAG\n", {7, 8},
        "a line of 23 bytes is never an end line"},
       {kStart + b7 + "     LOAD FLOW CONDITION", "START FLAG\nEND FLAG\n", {7},

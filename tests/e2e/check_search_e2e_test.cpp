@@ -22,7 +22,7 @@ std::string example_with(const std::string& line, const std::string& replacement
 
 // Shows that batch calculation 8 finds the example sound: its branch 112-104 is
 // out of service, but 112 is fed from 102. No key is waited for.
-TEST(CheckSearchRun, BatchCheckOfTheExampleIsSound) {
+TEST(CheckSearchEndToEnd, BatchCheckOfTheExampleIsSound) {
   TempDir dir;
   dir.write("net.dat", example("ring12.dat"));
   const ToolRun run = run_tool(dir, {"net.dat", "8", "0", "0", "0", "0"});
@@ -35,7 +35,7 @@ TEST(CheckSearchRun, BatchCheckOfTheExampleIsSound) {
 
 // Shows that with the line 102-112 out of service too, node 112 touches no branch
 // in service and is named, with the keyed pause on standard error in batch mode.
-TEST(CheckSearchRun, BatchCheckNamesTheOpenNodeAndPauses) {
+TEST(CheckSearchEndToEnd, BatchCheckNamesTheOpenNodeAndPauses) {
   TempDir dir;
   dir.write("net.dat", example_with("B  13  102  112  1", "B  13  102  112  0"));
   const ToolRun run = run_tool(dir, {"net.dat", "8", "0", "0", "0", "0"}, "\n");
@@ -48,7 +48,7 @@ TEST(CheckSearchRun, BatchCheckNamesTheOpenNodeAndPauses) {
 
 // Shows that a file whose only branch record has the number 0 (passed over) has
 // no nodes, and the check ends with the facility's size failure, status -1.
-TEST(CheckSearchRun, BatchCheckWithoutBranchesFailsWithNotSameSize) {
+TEST(CheckSearchEndToEnd, BatchCheckWithoutBranchesFailsWithNotSameSize) {
   TempDir dir;
   dir.write("net.dat", "B 0 1 2 1 0.01 0.1 SKIPPED\n");
   const ToolRun run = run_tool(dir, {"net.dat", "8", "0", "0", "0", "0"});
@@ -59,7 +59,7 @@ TEST(CheckSearchRun, BatchCheckWithoutBranchesFailsWithNotSameSize) {
 // Shows that batch calculation 9 takes its third argument as the key and lists
 // the matches without any prompt: "-W" holds in SOUTH-WEST and MILL-WEST, while in
 // WEST-NORTH the first '-' is followed by N.
-TEST(CheckSearchRun, BatchSearchWithAKeyNeverPrompts) {
+TEST(CheckSearchEndToEnd, BatchSearchWithAKeyNeverPrompts) {
   TempDir dir;
   dir.write("net.dat", example("ring12.dat"));
   const ToolRun run = run_tool(dir, {"net.dat", "9", "-W", "0", "0", "0"}, "1\n");
@@ -73,7 +73,7 @@ TEST(CheckSearchRun, BatchSearchWithAKeyNeverPrompts) {
 // Shows that batch calculation 9 with an empty third argument asks for the key
 // and then for mFNO, as from the menu. GLEN holds in FORD-GLEN, GLEN-SOUTH and
 // the node record GLEN.
-TEST(CheckSearchRun, BatchSearchWithAnEmptyKeyAsks) {
+TEST(CheckSearchEndToEnd, BatchSearchWithAnEmptyKeyAsks) {
   TempDir dir;
   dir.write("net.dat", example("ring12.dat"));
   const ToolRun run = run_tool(dir, {"net.dat", "9", "", "0", "0", "0"}, "GLEN\n111\n");
@@ -87,7 +87,7 @@ TEST(CheckSearchRun, BatchSearchWithAnEmptyKeyAsks) {
 // Shows that the menu's keys C and F reload the file named in "getfile" and run
 // the check (its sound message, then a keyed pause) and the search, and that the
 // number picked in one search is kept as the default of the next prompt.
-TEST(CheckSearchRun, MenuKeysCheckAndFind) {
+TEST(CheckSearchEndToEnd, MenuKeysCheckAndFind) {
   TempDir dir;
   dir.write("net.dat", example("ring12.dat"));
   dir.write("getfile", "net.dat\n");

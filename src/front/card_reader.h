@@ -1,13 +1,31 @@
-// The card-format reader: fixed-column T, X, G1, G3 and N cards.
+// The card-format reader: fixed-column T and X cards (branches), G1 cards
+// (generators, reactances from the built-in table by type code), G3 cards (a
+// generator's own reactances) and N cards (node records).
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "front/session.h"
+#include "platform/text_file.h"
 
 namespace orv {
 
-/// Reads the card-format file `FNAME` into the model and builds the model.
+/// Reads the card-format file `FNAME` into the model, echoing every accepted card
+/// into the echo file (not on the console), and builds the model. SWNODE becomes
+/// 0. A card too short for a column at which it is read, and a G1 card whose type
+/// code is 0 or beyond 10 in absolute value, end the process through the
+/// facility's index failure (status -1).
 void read_card_data(Session& s, const std::string& FNAME);
+
+/// The gathering pass: the lines of `lines` up to the first line of at most one
+/// byte, keeping those that begin with N, X, T, G1 or G3, with their line ends.
+std::vector<std::string> gather_cards(TextLines& lines);
+
+/// The parsing pass: the cards `buf` into CC, LL, NAME, GEN, LOAD and `BB`
+/// (tables emptied first), one echo line per accepted card into `echo`. Fails
+/// as read_card_data says.
+void parse_card_lines(Session& s, const std::vector<std::string>& buf, OutputFile& echo,
+                      std::vector<Complex>& BB);
 
 }  // namespace orv

@@ -7,6 +7,8 @@
 #include "calc/loop_coefficients.h"
 #include "front/console_services.h"
 #include "front/data_loading.h"
+#include "front/name_search.h"
+#include "front/network_check.h"
 #include "numeric/text.h"
 #include "platform/command_runner.h"
 #include "platform/files.h"
@@ -39,7 +41,7 @@ namespace {
 
 // Calculations 1 to 7, the check (8) and the search (9), on the model just loaded.
 void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const std::string& OPTS) {
-  (void)p3, (void)p4, (void)OPTS;
+  (void)p3, (void)p4;
   switch (number) {
     case 1:
       line_outage_factors(s, p1, p2);
@@ -55,6 +57,12 @@ void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const st
       break;
     case 7:
       dc_power_flow(s, p1);
+      break;
+    case 8:
+      check_network(s);
+      break;
+    case 9:
+      find_in_data(s, OPTS);
       break;
     default:
       break;

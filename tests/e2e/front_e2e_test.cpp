@@ -1,0 +1,260 @@
+// End-to-end runs of orvelcalc's front end: usage error, batch loads with their
+// echo file, the record checks and stops, and the menu's file keys.
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "support/tool_run.h"
+
+namespace orv::test {
+namespace {
+
+const char* const kReading = "\n%s を読込み中です。しばらくお待ち下さい\n";
+const std::string kConverting = "\nデータ変換を行っていいます。しばらくお待ち下さい\n";
+
+std::string reading(const std::string& path) {
+  std::string text = kReading;
+  return text.replace(text.find("%s"), 2, path);
+}
+
+// Shows that every argument count but none and six is refused with the usage lines.
+TEST(FrontEndToEnd, UsageErrorForOtherArgumentCounts) {
+  TempDir dir;
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"a"}, {"a", "7", "1", "0", "0"}, {"a", "7", "1", "0", "0", "0", "0"}}) {
+    const ToolRun run = run_tool(dir, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "引数が違います\n"
+              "Orvelcalc ファイルタイプ[123] データファイル名 計算種別[57] スイングノード｜Ｘｄ種別[123] "
+              "ノード|ブランチ\n");
+  }
+}
+
+// The echo of examples/ring12.dat, worked out from the file by hand: branch 5
+// has two circuits, so its R and X are halved; branch 14 is out of service.
+const std::string kRing12Echo =
+    "B          1        101        102  1    0.00200    0.02000 NORTH-EAST\n"
+    "B          2        102        103  1    0.00200    0.02500 EAST-SOUTH\n"
+    "B          3        103        104  1    0.00300    0.03000 SOUTH-WEST\n"
+    "B          4        104        101  1    0.00200    0.02000 WEST-NORTH\n"
+    "B          5        101        105  2    0.00400    0.04000 NORTH-HILL\n"
+    "B          6        105        106  1    0.00500    0.05000 HILL-LAKE\n"
+    "B          7        106        107  1    0.00600    0.06000 LAKE-PORT\n"
+    "B          8        107        108  1    0.00800    0.08000 PORT-CAPE\n"
+    "B          9        103        109  1    0.00300    0.03500 SOUTH-MINE\n"
+    "B         10        109        110  1    0.00400    0.04000 MINE-FORD\n"
+    "B         11        110        111  1    0.00400    0.04500 FORD-GLEN\n"
+    "B         12        111        103  1    0.00300    0.03000 GLEN-SOUTH\n"
+    "B         13        102        112  1    0.00500    0.05000 EAST-MILL\n"
+    "B         14        112        104  0    0.00600    0.06000 MILL-WEST\n"
+    "G        101     1000.0    1.70000    0.35000    0.25000 G-NORTH\n"
+    "G        109      500.0    1.60000    0.30000    0.24000 G-MINE\n"
+    "G        112      300.0    1.20000    0.30000    0.23000 G-MILL\n"
+    "N        101    1.20000    0.30000 NORTH\n"
+    "N        102    0.00000    0.40000 EAST\n"
+    "N        103    0.00000    0.50000 SOUTH\n"
+    "N        104    0.00000    0.30000 WEST\n"
+    "N        105    0.00000    0.20000 HILL\n"
+    "N        106    0.00000    0.10000 LAKE\n"
+    "N        107    0.00000    0.10000 PORT\n"
+    "N        108    0.00000    0.05000 CAPE\n"
+    "N        109    0.60000    0.10000 MINE\n"
+    "N        110    0.00000    0.20000 FORD\n"
+    "N        111    0.00000    0.15000 GLEN\n"
+    "N        112    0.30000    0.10000 MILL\n";
+
+// Shows that a batch run loads the file, echoes every record on the console and
+// into out/data_chk.out, and that a calculation number outside 1 to 9 runs nothing.
+TEST(FrontEndToEnd, BatchLoadWritesTheEchoFile) {
+  TempDir dir;
+  dir.write("ring12.dat", example("ring12.dat"));
+  const ToolRun run = run_tool(dir, {"ring12.dat", "0", "0", "0", "0", "0"});
+  EXPECT_EQ(run.status, 0);
+  expect_same_text(reading("ring12.dat") + kRing12Echo + kConverting, run.out, "console");
+  expect_same_text(kRing12Echo, dir.read("out/data_chk.out"), "echo file");
+  EXPECT_EQ(run.err, "");
+}
+
+// Shows that a record with the wrong number of columns stops the load with its
+// kind's message and status 0, after the records before it were echoed.
+TEST(FrontEndToEnd, ColumnCheckMessages) {
+  struct Case {
+    const char* record;
+    std::string message;
+  } cases[] = {
+      {"B 2 20 30 1 0.0 0.1\n",
+       "\nデータ列が８列ありません。データを確認して下さい。\n１列目：Ｂ（大文字）\n２列目：ブランチ番号\n"
+       "３列目：送電端ノード番号\n４列目：受電端ノード番号\n５列目：送電線回線数\n"
+       "６列目：送電線抵抗（ＰＵ値）\n７列目：送電線リアクタンス（ＰＵ値）\n８列目：送電線名称\n"},
+      {"G 10 500 1.5 0.3 GEN\n",
+       "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｇ（大文字）\n２列目：ＧＭＶＡ\n"
+       "３列目：ノード番号\n４列目：xd(GMVAベース,pu)\n５列目：xd'(GMVAベース,pu)\n"
+       "６列目：xd'(GMVAベース,pu)\n７列目：発電機名称\n"},
+      {"N 10 0.5 0.1\n",
+       "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｎ（大文字）\n２列目：ノード番号\n"
+       "３列目：発電機発生(pu)\n４列目：負荷(pu)\n５列目：ノード名称\n"},
+  };
+  const std::string first = "B          1         10         20  1    0.00000    0.10000 L1\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    TempDir dir;
+    dir.write("bad.dat", std::string("B 1 10 20 1 0 0.1 L1\n") + c.record + "N 10 1 0 X\n");
+    const ToolRun run = run_tool(dir, {"bad.dat", "7", "10", "0", "0", "0"});
+    EXPECT_EQ(run.status, 0);
+    expect_same_text(reading("bad.dat") + first + c.message, run.out, "console");
+    EXPECT_EQ(dir.read("out/data_chk.out"), first);
+  }
+}
+
+// Shows that a branch of zero impedance stops the run with its line, the error
+// message and status -1, with the echo file complete.
+TEST(FrontEndToEnd, ZeroImpedanceStop) {
+  TempDir dir;
+  dir.write("zero.dat", "B 1 10 20 1 0 0.1 L1\nB 12 20 30 2 0 0 LINE12\nN 10 1 0 A\n");
+  const ToolRun run = run_tool(dir, {"zero.dat", "7", "10", "0", "0", "0"});
+  EXPECT_EQ(run.status, 255);
+  const std::string echo =
+      "B          1         10         20  1    0.00000    0.10000 L1\n"
+      "B         12         20         30  2    0.00000    0.00000 LINE12\n"
+      "N         10    1.00000    0.00000 A\n";
+  expect_same_text(reading("zero.dat") + echo + kConverting + "         LINE12         12    0.00000    0.00000\n",
+                   run.out, "console");
+  EXPECT_EQ(run.err, "エラー！！！\nブランチインピーダンスが「０」ですチェックしてください\n");
+  EXPECT_EQ(dir.read("out/data_chk.out"), echo);
+}
+
+// Shows that a file of no known format ends with status 0 and its message, and a
+// missing file with the runtime's file failure and status -1.
+TEST(FrontEndToEnd, UnrecognisedAndMissingFiles) {
+  TempDir dir;
+  dir.write("notes.txt", "TEN\nb lowercase record\n B 1 2 3 leading blank\nB short\n");
+  ToolRun run = run_tool(dir, {"notes.txt", "7", "1", "0", "0", "0"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "ファイルタイプを認識できませんでした。\n終了します\n");
+
+  run = run_tool(dir, {"missing.dat", "7", "1", "0", "0", "0"});
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("File is not opened"), std::string::npos) << run.err;
+}
+
+// Shows that a line of more than 1023 bytes is read as pieces: the piece that
+// starts at byte 1024 decides the format and is a record of its own.
+TEST(FrontEndToEnd, LineLongerThan1023Bytes) {
+  TempDir dir;
+  dir.write("long.dat", std::string(1023, '*') + "B 1 10 20 1 0 0.1 LONG\nN 10 1 0 A\n");
+  const ToolRun run = run_tool(dir, {"long.dat", "0", "0", "0", "0", "0"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.read("out/data_chk.out"),
+            "B          1         10         20  1    0.00000    0.10000 LONG\n"
+            "N         10    1.00000    0.00000 A\n");
+}
+
+// The menu's screen up to its prompt, with or without the data-file line.
+std::string menu_screen(const std::string& data_file) {
+  std::string screen =
+      "/////////////////////////////////////////////////\n"
+      "/   電力系統解析ツール ORVELLA  Ver 2.13a        /\n"
+      "/         url:http://orvella.example/     /\n"
+      "/                          2009.10 by Kirou.t   /\n"
+      "/////////////////////////////////////////////////\n\n"
+      "    １     ：送電線開放時の分流係数計算\n"
+      "    ２     ：発電機並入時の分流係数計算\n"
+      "    ３     ：ループ地点のループ係数計算\n"
+      "    ４     ：任意ノード間のループ係数\n"
+      "    ５     ：短絡容量計算\n"
+      "    ６     ：電圧電流分布計算\n"
+      "    ７     ：潮流計算（直流法）\n\n"
+      "    Ｒ)ead ：系統定数データ読込み\n"
+      "    Ｃ)heck：ネットワークチェック\n"
+      "    Ｆ)ind ：データ検索\n"
+      "    Ｖ)iew ：入力データ表示（コンソール）\n"
+      "    Ｏ)ot  ：出力データ表示（エディタ）\n"
+      "    Ｓ)ave ：データ保持して終了\n"
+      "    Ｅ)nd  ：終了\n\n";
+  if (!data_file.empty()) screen += "    データファイル:" + data_file + "\n\n";
+  return screen + "            実行番号を選べ：";
+}
+
+bool desktop_dialogs_present() { return path_exists("/usr/bin/zenity") || path_exists("/usr/bin/kdialog"); }
+
+// Shows that without "getfile" the menu has no data-file line, V does nothing, and
+// S ends with status 0 leaving the directory as it was.
+TEST(FrontEndToEnd, MenuWithoutDataFile) {
+  TempDir dir;
+  const ToolRun run = run_tool(dir, {}, "V\nS\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, menu_screen("") + menu_screen(""));
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(dir.exists("getfile"));
+}
+
+// Shows that key R without a chooser asks for the name, keeps it in "getfile" and
+// reads the file, and the next redraw names it; V shows it and waits for a key.
+TEST(FrontEndToEnd, MenuTypedNameAndView) {
+  if (desktop_dialogs_present()) GTEST_SKIP() << "a desktop file dialog would answer instead";
+  TempDir dir;
+  dir.write("net.dat", "B 1 10 20 1 0 0.1 L1\n");
+  const ToolRun run = run_tool(dir, {}, "R\nnet.dat\nV\n\nS\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.read("getfile"), "net.dat\n");
+  expect_same_text(menu_screen("") + "\n    ファイル名を入力：ans = \n" + reading("net.dat") +
+                       "B          1         10         20  1    0.00000    0.10000 L1\n" + kConverting +
+                       menu_screen("net.dat") +
+                       "B 1 10 20 1 0 0.1 L1\n" + menu_screen("net.dat"),
+                   run.out, "console");
+  const std::string wait = "データを確認したら何かキーを押して下さい\n";
+  EXPECT_EQ(run.err, wait + "\r" + std::string(wait.size(), ' ') + "\r");
+}
+
+// Shows that a typed name of no data file is still kept in "getfile", the choice
+// counts as none, and the menu shows no data-file line.
+TEST(FrontEndToEnd, MenuTypedNameOfNoFile) {
+  if (desktop_dialogs_present()) GTEST_SKIP() << "a desktop file dialog would answer instead";
+  TempDir dir;
+  const ToolRun run = run_tool(dir, {}, "r\nnone.dat\ns\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.read("getfile"), "none.dat\n");
+  EXPECT_EQ(run.out, menu_screen("") + "\n    ファイル名を入力：ファイルを選択できませんでした！！！\n" + menu_screen(""));
+}
+
+// Shows that E removes "getfile" only when it names a readable data file, and that
+// S keeps it for the next start.
+TEST(FrontEndToEnd, MenuEndKeys) {
+  TempDir dir;
+  dir.write("net.dat", "B 1 10 20 1 0 0.1 L1\n");
+  dir.write("getfile", "  net.dat  more words\n");
+  ToolRun run = run_tool(dir, {}, "S\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, menu_screen("net.dat"));
+  EXPECT_TRUE(dir.exists("getfile"));
+
+  run = run_tool(dir, {}, "e\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(dir.exists("getfile"));
+
+  dir.write("getfile", "gone.dat\n");
+  run = run_tool(dir, {}, "E\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, menu_screen(""));
+  EXPECT_TRUE(dir.exists("getfile")) << "a getfile naming no data file is left alone";
+}
+
+// Shows that a calculation key while "getfile" names no data file ends with the
+// runtime's file failure, and that the end of standard input ends the menu.
+TEST(FrontEndToEnd, MenuWithoutFileAndEndOfInput) {
+  TempDir dir;
+  ToolRun run = run_tool(dir, {}, "C\n");
+  EXPECT_EQ(run.status, 255);
+  EXPECT_NE(run.err.find("File is not opened"), std::string::npos);
+
+  run = run_tool(dir, {}, "xyz\n7 ");
+  EXPECT_EQ(run.status, 255) << "the word 7 loads the file named non";
+
+  run = run_tool(dir, {}, "X\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, menu_screen("") + menu_screen(""));
+}
+
+}  // namespace
+}  // namespace orv::test

@@ -1,0 +1,119 @@
+// Format recognition, the hand-off file "getfile" and the chooser.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "front/data_loading.h"
+#include "numeric/failure.h"
+#include "support/fake_platform.h"
+#include "support/tool_run.h"
+
+namespace orv {
+namespace {
+
+using test::FakeSession;
+using test::TempDir;
+
+// Works in a temporary directory, since "getfile" lives in the working directory.
+struct InTempDir {
+  InTempDir() : old(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir.path().c_str()), 0); }
+  ~InTempDir() {
+    EXPECT_EQ(chdir(old), 0);
+    free(old);
+  }
+  TempDir dir;
+  char* old;
+};
+
+TEST(DetectFileType, FirstDecidingLineWins) {
+  struct Case {
+    std::string text;
+    int type;  // 0: no deciding line
+    const char* why;
+  } cases[] = {
+      {"TEND", 1, "TEND without a line end is 4 bytes"},
+      {"1   SYSTEM\n", 2, "the deck keyword alone, 11 bytes with the line end"},
+      {"B 1 2 3 4 5\n", 3, "a record line of 12 bytes"},
+      {"B 1 2 3\nTEND\n", 1, "a B line shorter than 10 bytes decides nothing"},
+      {"B 1 10 20 1 0 0.1 L\nTEND\n", 3, "the order of the lines decides"},
+      {"header\nTEND card\nB 1 10 20 1 0 0.1 L\n", 1, "a later record line does not count"},
+      {"tend\n TEND\n\tB 1 10 20 1 0 0.1 L\n", 0, "lower case or a leading blank or tab decides nothing"},
+      {"", 0, "an empty file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    test::write_file(dir.file("f.dat"), c.text);
+    FakeSession f;
+    if (c.type == 0) {
+      EXPECT_EQ(test::exit_status_of([&] { detect_file_type(f.s, dir.file("f.dat")); }), 0);
+      EXPECT_EQ(f.console.out, "ファイルタイプを認識できませんでした。\n終了します\n");
+    } else {
+      EXPECT_EQ(detect_file_type(f.s, dir.file("f.dat")), c.type);
+    }
+    EXPECT_EQ(f.s.model.xfname, dir.file("f.dat"));
+  }
+  FakeSession f;
+  EXPECT_EQ(test::failure_of([&] { detect_file_type(f.s, "non"); }), msg::kFileNotOpened);
+}
+
+TEST(ReadGetfile, FirstWordNamingAReadableFile) {
+  struct Case {
+    const char* getfile;  // nullptr: no getfile
+    const char* expected;
+    const char* why;
+  } cases[] = {
+      {"  net/a.dat  more words\n", "net/a.dat", "the first word, leading blanks skipped"},
+      {"my net.dat\n", "non", "a path with a blank is cut at the blank"},
+      {"\n", "non", "a line end alone holds no word"},
+      {"net\n", "non", "a directory is no data file"},
+      {"gone.dat\n", "non", "a missing file"},
+      {nullptr, "non", "no getfile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    InTempDir here;
+    mkdir("net", 0755);
+    test::write_file("net/a.dat", "B 1 10 20 1 0 0.1 L\n");
+    if (c.getfile) test::write_file("getfile", c.getfile);
+    FakeSession f;
+    EXPECT_EQ(read_getfile(f.s), c.expected);
+    EXPECT_EQ(f.console.out, "");
+  }
+}
+
+TEST(ChooseDataFile, WindowsChooserAndItsHandOff) {
+  InTempDir here;
+  FakeSession f;
+  f.s.settings.mPLATFORM = 0;
+  EXPECT_EQ(choose_data_file(f.s), "err") << "the chooser left no getfile";
+  EXPECT_EQ(f.runner.commands, (std::vector<std::string>{"./fsel"}));
+
+  test::write_file("a.dat", "B 1 10 20 1 0 0.1 L\n");
+  test::write_file("getfile", "a.dat\n");
+  f.s.settings.mEDIT = "notepad";
+  EXPECT_EQ(choose_data_file(f.s), "a.dat") << "a getfile left from before is the choice";
+  EXPECT_EQ(f.console.out, "mEDIT = notepad\n");
+}
+
+TEST(LoadNetworkData, NoChoiceLeavesTheModelAndNamesErr) {
+  InTempDir here;
+  FakeSession f;
+  f.s.settings.mPLATFORM = 0;
+  f.s.model.xfname = "before";
+  std::string name;
+  load_network_data(f.s, name);
+  EXPECT_EQ(name, "err");
+  EXPECT_EQ(f.console.out, "ファイルを選択できませんでした！！！\n");
+  EXPECT_EQ(f.s.model.xfname, "before");
+}
+
+TEST(ChooseDataFile, TypedNameAtEndOfInputFails) {
+  if (access("/usr/bin/zenity", F_OK) == 0 || access("/usr/bin/kdialog", F_OK) == 0) GTEST_SKIP();
+  InTempDir here;
+  FakeSession f;
+  f.s.settings.mPLATFORM = 1;
+  EXPECT_EQ(test::failure_of([&] { choose_data_file(f.s); }), msg::kIndexOutOfRange);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,180 @@
+// The record-format reader: tokens, records, column checks, default node records.
+#include <gtest/gtest.h>
+
+#include "front/reader_frame.h"
+#include "front/record_reader.h"
+#include "numeric/failure.h"
+#include "support/fake_platform.h"
+#include "support/tool_run.h"
+
+namespace orv {
+namespace {
+
+using test::FakeSession;
+
+TEST(RecordTokens, SeparatorsAndTheLineEnd) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> tokens;
+    const char* why;
+  } cases[] = {
+      {"B 12 1 2\n", {"B", "12", "1", "2"}, "blanks separate"},
+      {"B 12,,1 2\n", {"B", "12", "1", "2"}, "a run of commas separates like one"},
+      {"  ,B,1\n", {"B", "1"}, "leading separators are skipped"},
+      {"N 1 0 0 WEST \n", {"N", "1", "0", "0", "WEST", ""}, "a line end after a separator is an empty token"},
+      {"\n", {""}, "a lone line end is an empty token"},
+      {"   \n", {""}, "a line of blanks holds only the empty token"},
+      {"N 1 0 0 WEST", {"N", "1", "0", "0", "WEST"}, "without a line end the last token keeps its last byte"},
+      {"B\t1 2\n", {"B\t1", "2"}, "a tab is a token byte"},
+      {"a b c d e f g h i j\n", {"a", "b", "c", "d", "e", "f", "g", "h"}, "at most eight tokens"},
+      {"   ", {}, "separators only and no line end: no token"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto tokens = record_tokens(c.line);
+    EXPECT_EQ(std::vector<std::string>(tokens.begin(), tokens.end()), c.tokens);
+  }
+}
+
+// Reads `text` as a record-format file; the echo file goes to `dir`.
+struct RecordFixture {
+  explicit RecordFixture(const std::string& text) : lines(TextLines::from_text(text)) {
+    OutputFile echo(dir.file("data_chk.out"));
+    parse_token_records(f.s, lines, echo, BB);
+    echo.close();
+  }
+  test::TempDir dir;
+  FakeSession f;
+  TextLines lines;
+  std::vector<Complex> BB;
+  std::string echo() const { return dir.read("data_chk.out"); }
+};
+
+TEST(RecordReader, RecordsIntoTablesAndEchoLines) {
+  //                           circuits 2 halves R and X; 0 keeps them
+  RecordFixture r(
+      "* a heading\n"
+      "B 3 10 20 2 0.02 0.2 LINE3\n"
+      "B,4,20,007,0,0.5,1.5,SPARE\n"
+      "B 0 1 2 1 0.1 0.1 SKIPPED\n"
+      "b 5 1 2 1 0.1 0.1 LOWER\n"
+      "G 10 500 1.5 0.3 0.2 GEN1 extra\n"
+      "N 20 0.5 0.25 EAST WING\n"
+      "N 0 1 1 ZERO\n");
+  const NetworkModel& m = r.f.s.model;
+  ASSERT_EQ(m.CC.size(), 2u);
+  EXPECT_EQ(m.CC[1].receiving, 7) << "007 is node 7";
+  EXPECT_EQ(m.LL, (std::vector<double>{2, 0}));
+  EXPECT_EQ(m.NAME, (std::vector<std::string>{"LINE3", "SPARE"}));
+  EXPECT_EQ(r.BB[0], Complex(0.01, 0.1));
+  EXPECT_EQ(r.BB[1], Complex(0.5, 1.5));
+  ASSERT_EQ(m.GEN.size(), 1u);
+  EXPECT_EQ(m.GEN[0].name, "GEN1");
+  ASSERT_EQ(m.LOAD.size(), 1u) << "a node record of node 0 is passed over";
+  EXPECT_EQ(m.LOAD[0].name, "EAST") << "a two-word name keeps its first word";
+  const std::string expected =
+      "B          3         10         20  2    0.01000    0.10000 LINE3\n"
+      "B          4         20          7  0    0.50000    1.50000 SPARE\n"
+      "G         10      500.0    1.50000    0.30000    0.20000 GEN1\n"
+      "N         20    0.50000    0.25000 EAST\n";
+  EXPECT_EQ(r.echo(), expected);
+  EXPECT_EQ(r.f.console.out, expected) << "the record reader echoes on the console too";
+}
+
+TEST(RecordReader, DefaultNodeRecordsForGeneratorsWhenNoneStored) {
+  RecordFixture r(
+      "B 1 10 20 1 0 0.1 L\n"
+      "G 10 500 1.5 0.3 0.2 GA\n"
+      "G 20 300 1.5 0.3 0.2 GB\n"
+      "N 0 1 1 NONE\n");
+  ASSERT_EQ(r.f.s.model.LOAD.size(), 2u);
+  EXPECT_EQ(r.echo(),
+            "B          1         10         20  1    0.00000    0.10000 L\n"
+            "G         10      500.0    1.50000    0.30000    0.20000 GA\n"
+            "G         20      300.0    1.50000    0.30000    0.20000 GB\n"
+            "N         10    1.00000    0.00000 GA\n"
+            "N         20    1.00000    0.00000 GB\n");
+}
+
+TEST(RecordReader, ColumnCountsAcceptedAndRefused) {
+  struct Case {
+    const char* line;
+    bool refused;
+    const char* why;
+  } cases[] = {
+      {"B 1 10 20 1 0 0.1\n", true, "a branch record without its name"},
+      {"B 1 10 20 1 0 0.1 \n", false, "a blank before the line end gives an empty name"},
+      {"B 0 1 2 1 0 0.1\n", true, "the column check comes before the branch number test"},
+      {"G 10 500 1.5 0.3 0.2\n", true, "a generator record of six tokens"},
+      {"N 1 0.5 0.2\n", true, "a node record of four tokens"},
+      {"N 1 0.5 0.2 A B C\n", true, "a node name of three words"},
+      {"BR 1 2\n", false, "a longer record kind is passed over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    if (c.refused) {
+      EXPECT_EQ(test::exit_status_of([&] { RecordFixture r(c.line); }), 0);
+    } else {
+      RecordFixture r(c.line);
+    }
+  }
+}
+
+TEST(RecordReader, LastLineOfSeparatorsHasNoRecordKind) {
+  EXPECT_EQ(test::failure_of([] { RecordFixture r("B 1 10 20 1 0 0.1 L\n , "); }), msg::kIndexOutOfRange);
+}
+
+TEST(RecordReader, LongLineIsReadInPieces) {
+  // 1023 bytes make the first piece; the rest of the line is a record of its own.
+  const std::string filler = "* " + std::string(1021, 'x');
+  RecordFixture r(filler + "N 5 0 0.1 TAIL\n");
+  ASSERT_EQ(r.f.s.model.LOAD.size(), 1u);
+  EXPECT_EQ(r.f.s.model.LOAD[0].name, "TAIL");
+}
+
+TEST(TextLines, CarriageReturnsDroppedAndByte26EndsTheFile) {
+  TextLines lines = TextLines::from_text("a\r\nb\x1a" "c\n");
+  std::string line;
+  ASSERT_TRUE(lines.next(line));
+  EXPECT_EQ(line, "a\n");
+  ASSERT_TRUE(lines.next(line));
+  EXPECT_EQ(line, "b");
+  EXPECT_FALSE(lines.next(line));
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Malformed files end in a message and a status, or in the facility's failure,
+// never in a crash: random records of record-like bytes, read under the sanitizers.
+TEST(RecordReader, RandomRecordsEndCleanly) {
+  const std::string alphabet = "BGNb ,,  0123456789.-eE\tx\r\x1a\xff\x81";
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int file = 0; file < 300; ++file) {
+    std::string text;
+    const unsigned lines = next() % 6;
+    for (unsigned l = 0; l < lines; ++l) {
+      text += "BGN"[next() % 3];
+      const unsigned length = next() % 40;
+      for (unsigned i = 0; i < length; ++i) text += alphabet[next() % alphabet.size()];
+      if (next() % 5) text += '\n';
+    }
+    SCOPED_TRACE(text);
+    try {
+      RecordFixture r(text);
+      EXPECT_EQ(r.f.s.model.CC.size(), r.BB.size());
+      EXPECT_EQ(r.f.s.model.CC.size(), r.f.s.model.NAME.size());
+    } catch (const ProcessExit& end) {
+      EXPECT_EQ(end.status, 0);
+    } catch (const RuntimeFailure& failure) {
+      EXPECT_EQ(failure.message(), msg::kIndexOutOfRange);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv

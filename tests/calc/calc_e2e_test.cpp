@@ -202,6 +202,33 @@ TEST(CalcEndToEnd, MenuAsksTheSwingNodeAtEveryRun) {
   EXPECT_TRUE(dir.exists("out/gen2.out"));
 }
 
+// Shows that after a load-flow deck, whose swing-node line sets SWNODE, the
+// generator-connection factors ask only for the connection node and give the
+// rows of the same network in the record format; and that the DC power flow
+// refuses the deck, which has no node records, before asking anything.
+TEST(CalcEndToEnd, LoadFlowDeckSwingNode) {
+  TempDir dir;
+  dir.write("ring12.deck", example("ring12.deck"));
+  dir.write("ring12.dat", example("ring12.dat"));
+  const ToolRun deck = run_tool(dir, {"ring12.deck", "2", "0", "0", "0", "0"}, "109\n");
+  EXPECT_EQ(deck.status, 0);
+  EXPECT_EQ(deck.out.find("スィングノード番号:"), std::string::npos) << deck.out;
+  EXPECT_NE(deck.out.find("\n発電機並入ノード番号（Ok Enter）：0\nFB = 0 ----> 109\r\nスィングノード　：101(1) \n"),
+            std::string::npos);
+  const std::string deck_rows = dir.read("out/gen109.out");
+  const ToolRun records = run_tool(dir, {"ring12.dat", "2", "101", "109", "0", "0"});
+  EXPECT_EQ(records.status, 0);
+  const std::string record_rows = dir.read("out/gen109.out");
+  const auto rows = [](const std::string& report) {
+    return mask_report_times(report.substr(report.find("発電機並入ノード：109\n")));
+  };
+  expect_same_text(rows(record_rows), rows(deck_rows), "rows of gen109.out");
+
+  const ToolRun flow = run_tool(dir, {"ring12.deck", "7", "0", "0", "0", "0"});
+  EXPECT_EQ(flow.err, "\n発電機出力・負荷データが存在しないので計算できません。\nキーを押して下さい。！！！！\n");
+  EXPECT_EQ(flow.out.find("スイング母線"), std::string::npos);
+}
+
 // Shows that the DC power flow of the bundled example balances at every node:
 // the flows leaving a node add up to its generation minus its load, the swing
 // node's after the mismatch.

@@ -1,6 +1,10 @@
 // Batch mode, the console menu and its key tests.
 #include "front/main_program.h"
 
+#include "calc/dc_power_flow.h"
+#include "calc/generator_connection_factors.h"
+#include "calc/line_outage_factors.h"
+#include "calc/loop_coefficients.h"
 #include "front/console_services.h"
 #include "front/data_loading.h"
 #include "front/name_search.h"
@@ -37,8 +41,23 @@ namespace {
 
 // Calculations 1 to 7, the check (8) and the search (9), on the model just loaded.
 void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const std::string& OPTS) {
-  (void)p1, (void)p2, (void)p3, (void)p4;
+  (void)p3, (void)p4;
   switch (number) {
+    case 1:
+      line_outage_factors(s, p1, p2);
+      break;
+    case 2:
+      generator_connection_factors(s, p1, p2);
+      break;
+    case 3:
+      loop_at_branch(s, p1);
+      break;
+    case 4:
+      loop_between_nodes(s, p1, p2);
+      break;
+    case 7:
+      dc_power_flow(s, p1);
+      break;
     case 8:
       check_network(s);
       break;

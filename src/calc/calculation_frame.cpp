@@ -1,0 +1,75 @@
+// The common frame of the calculations.
+#include "calc/calculation_frame.h"
+
+#include "front/console_services.h"
+
+namespace orv {
+
+std::int32_t ask_node_or_branch(Session& s, std::string_view prompt) {
+  s.out(prompt, {s.settings.mFNO});
+  return edit_number(s, s.settings.mFNO, "FB");
+}
+
+void refuse(Session& s, std::string_view message) { pause_message(s, message, s.settings.mWAIT); }
+
+void announce_computation(Session& s) {
+  s.out("\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n");
+  start_timer(s);
+}
+
+std::string report_path(const Session& s, std::string_view prefix, std::int32_t number) {
+  return s.settings.mDIR + std::string(prefix) + number_text(number) + ".out";
+}
+
+std::optional<OutputFile> open_report(Session& s, const std::string& path, std::string_view title) {
+  OutputFile report(path);
+  if (!report.is_open()) {
+    refuse(s, "\n結果ファイルをオープンできませんでした。キーを押して下さい。！！！！\n");
+    return std::nullopt;
+  }
+  write_report_header(s, report, title);
+  report.print("入力ファイル名:%s\n", {s.model.xfname});
+  return report;
+}
+
+void close_report(Session& s, OutputFile& report) {
+  write_elapsed_time(s, report);
+  report.close();
+}
+
+void end_with_report(Session& s, const std::string& path) {
+  const std::string sentence = "\n計算結果は「" + path + "」に出力しました。\n";
+  if (s.settings.mMODE.empty()) {
+    s.out(sentence);
+    return;
+  }
+  pause_message(s, sentence + "キーを押して下さい。！！！！\n", 0);
+  s.settings.mOUTFILE = path;
+}
+
+void end_without_report(Session& s) {
+  if (s.settings.mMODE.empty()) {
+    s.out("\n\n計算終了しました！！！！\n");
+    return;
+  }
+  pause_message(s, "\n計算結果を確認したら，キーを押して下さい。！！！！\n", 0);
+}
+
+NodeNames::NodeNames(const NetworkModel& m) {
+  for (const NodeRecord& record : m.LOAD) first_name_.emplace(record.node, record.name);
+}
+
+std::string NodeNames::operator()(std::int32_t number) const {
+  const auto it = first_name_.find(number);
+  return it != first_name_.end() ? it->second : real_text(number);
+}
+
+bool reaches_one_percent(Complex f) { return std::abs(100.0 * f) >= 1.0; }
+
+std::string share_row(const NetworkModel& m, size_t j, const std::vector<Complex>& f) {
+  return format("%15s (%10.0f) %3g %6.1f(%%)\n", {m.NAME[j], double(m.CC[j].number), m.LL[j], 100.0 * f[j].imag()});
+}
+
+void tie_to_ground(NetworkModel& m, int row) { m.ZN[static_cast<size_t>(row - 1)] = Complex(0.0, 10000.0); }
+
+}  // namespace orv

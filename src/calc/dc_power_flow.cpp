@@ -1,0 +1,143 @@
+// DC power flow: injections from the node records, the solve, and the angle and
+// flow tables, formatted once for the report and the console.
+#include "calc/dc_power_flow.h"
+
+#include <cmath>
+#include <string>
+
+#include "calc/calculation_frame.h"
+#include "calc/network_solve.h"
+#include "front/console_services.h"
+
+namespace orv {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+const char* const kNodeHeading = "%10s %10s %10s %20s\n";
+const char* const kNodeRule = "----------+----------+----------+-------------------+\n";
+const char* const kBranchHeading = "\n%10s %10s %10s %1s %10s %10s %15s\n";
+const char* const kBranchRule = "----------+----------+----------+-+----------+----------+---------------+\n";
+
+std::string node_table(const NetworkModel& m, const DcFlow& flow) {
+  const NodeNames names(m);
+  std::string text = format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
+  for (size_t k = 0; k < m.NN.size(); ++k) {
+    const double theta = flow.theta[k];
+    text += format("%10.0f %10.3f %10.1f %20s\n",
+                   {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
+  }
+  return text;
+}
+
+std::string branch_table(const NetworkModel& m, const DcFlow& flow) {
+  std::string text =
+      format(kBranchHeading, {"BRANCH NO", "FROM", "TO", "C", "P(pu)", "P(MW)", "BRANCH NAME"}) + kBranchRule;
+  for (size_t i = 0; i < m.CC.size(); ++i) {
+    const Branch& b = m.CC[i];
+    text += format("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n",
+                   {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
+                    1000.0 * flow.P[i], m.NAME[i]});
+  }
+  return text;
+}
+
+// "%10.0f %10.5f %10.5f <tag>": the swing node's injection as generation when it
+// is positive, else as load.
+std::string swing_line(std::int32_t node, Complex g, const char* tag) {
+  const bool generation = g.imag() > 0.0;
+  return format(std::string("%10.0f %10.5f %10.5f ") + tag,
+                {double(node), generation ? g.imag() : 0.0, generation ? 0.0 : -g.imag()});
+}
+
+}  // namespace
+
+DcFlow compute_dc_flow(NetworkModel& m, int swing_row, const std::vector<Complex>& g) {
+  tie_to_ground(m, swing_row);
+  for (Complex& z : m.ZB) z = Complex(0.0, z.imag());  // resistances dropped
+  const NetworkSolution x = solve_network(m, g);
+  // With every admittance 1/(jX) and the injections j(PG − PL), the response is
+  // real and equals minus the angles: θ = −e. The flows come from the response
+  // before the negation, Im f = (θ(sending) − θ(receiving)) / X.
+  DcFlow flow;
+  flow.theta.reserve(x.e.size());
+  for (const Complex& e : x.e) flow.theta.push_back((-e).real());
+  flow.P.reserve(x.f.size());
+  for (const Complex& f : x.f) flow.P.push_back(f.imag());
+  return flow;
+}
+
+void dc_power_flow(Session& s, std::int32_t swing_node) {
+  NetworkModel& m = s.model;
+  if (m.LOAD.empty()) {
+    refuse(s, "\n発電機出力・負荷データが存在しないので計算できません。\nキーを押して下さい。！！！！\n");
+    return;
+  }
+  const bool asked = swing_node == 0;
+  const std::int32_t FB = asked ? ask_node_or_branch(s, "\nスイング母線（Ok Enter）：%d\n") : swing_node;
+
+  announce_computation(s);
+  const int swing_row = m.node_row(FB);
+  if (swing_row == 0) {
+    refuse(s, kNodeNotFound);
+    return;
+  }
+  s.out("ノード：%d(%d) 選択されました\n", {FB, swing_row});
+
+  const std::string path = report_path(s, "flow", FB);
+  std::optional<OutputFile> report = open_report(s, path, "ＤＣフロー計算結果");
+  if (!report) return;
+  report->print("スイングノード：%d\n", {FB});
+  report->write("<ノードデータ>\n");
+  report->print("%10s %10s %10s %12s\n", {"NO", "PG", "PL", "NNAME"});
+
+  // Generation minus load on every node with a record, the later record of a node
+  // replacing the earlier; a record of a node that no branch touches is listed
+  // apart and left out of the flow and the totals.
+  std::vector<Complex> g(m.NN.size());
+  double sum_PG = 0.0, sum_PL = 0.0;
+  for (const NodeRecord& r : m.LOAD) {
+    const int row = m.node_row(r.node);
+    if (row == 0) {
+      const std::string line =
+          format("*%9d %10.5f %10.5f %12s 独立ノード\n", {r.node, r.generation, r.load, r.name});
+      report->write(line);
+      s.out(line);
+      continue;
+    }
+    g[row - 1] = Complex(0.0, r.generation - r.load);
+    report->print("%10d %10.5f %10.5f %12s\n", {r.node, r.generation, r.load, r.name});
+    sum_PG += r.generation;
+    sum_PL += r.load;
+  }
+  const double mismatch = sum_PG - sum_PL;
+  report->write(std::string(58, '-') + "\n");
+  report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", sum_PG, sum_PL, "ミスマッチ", mismatch});
+  report->print("%10s\n", {"SWING NODE"});
+
+  // The swing node takes the mismatch.
+  Complex& swing = g[swing_row - 1];
+  report->write(swing_line(FB, swing, "変更前\n"));
+  swing = Complex(0.0, swing.imag() - mismatch);
+  report->write(swing_line(FB, swing, "変更後\n\n"));
+
+  const DcFlow flow = compute_dc_flow(m, swing_row, g);
+
+  const std::string nodes = node_table(m, flow);
+  const std::string branches = branch_table(m, flow);
+  if (asked) {
+    s.out("ＤＣフロー計算結果\n");
+    s.out("入力ファイル名:%s\n", {m.xfname});
+    s.out("スイングノード：%d\n", {FB});
+    s.out(nodes);
+    s.out(branches);
+  }
+  report->write("<ノード位相>\n" + nodes);
+  report->write("\n<ブランチ潮流>\n" + branches);
+
+  close_report(s, *report);
+  end_with_report(s, path);
+}
+
+}  // namespace orv

@@ -1,0 +1,19 @@
+// inv(D) of a diagonal D: each entry its own pivot, tol = ||D||_F * 2^-52
+#include <cmath>
+
+#include "numeric/matrix_ops.h"
+#include "numeric/pivot_rule.h"
+
+namespace orv {
+
+std::vector<Complex> invert_diagonal(const std::vector<Complex>& D) {
+  double sum = 0.0;
+  for (const Complex& d : D) sum += std::norm(d);
+  PivotRule rule(std::sqrt(sum));
+  std::vector<Complex> inverse;
+  inverse.reserve(D.size());
+  for (const Complex& d : D) inverse.push_back(Complex(1.0) / rule.apply(d));
+  return inverse;
+}
+
+}  // namespace orv

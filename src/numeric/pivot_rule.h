@@ -1,0 +1,30 @@
+// The pivot rule that every inversion and solve of the facility shares.
+#pragma once
+
+#include <complex>
+
+namespace orv {
+
+/// Machine epsilon of the facility, 2^-52.
+inline constexpr double kEpsilon = 0x1p-52;
+
+/// A pivot at or below `tolerance` (the Frobenius norm of the matrix times 2^-52)
+/// warns "Singular: result may be inaccurate" once per elimination, and the work
+/// goes on; a pivot whose modulus is below 2^-52 is replaced by ±2^-52 with the
+/// sign of its real part (+ for zero), so that the elimination stays finite.
+class PivotRule {
+ public:
+  explicit PivotRule(double frobenius_norm) : tolerance_(frobenius_norm * kEpsilon) {}
+
+  /// The pivot to divide by.
+  std::complex<double> apply(std::complex<double> pivot);
+
+  double tolerance() const { return tolerance_; }
+  bool warned() const { return warned_; }
+
+ private:
+  double tolerance_;
+  bool warned_ = false;
+};
+
+}  // namespace orv

@@ -104,5 +104,19 @@ TEST(CheckSearchEndToEnd, MenuKeysCheckAndFind) {
   EXPECT_NE(run.out.find(found + "mFNO = 102 ----> \r\n", first), std::string::npos);
 }
 
+// Shows that the number picked in a search becomes the default of the next
+// calculation's node prompt, and that Enter keeps it: the DC power flow then runs
+// with swing node 101 and names its report after it.
+TEST(CheckSearchEndToEnd, PickedNumberIsTheNextPromptsDefault) {
+  TempDir dir;
+  dir.write("net.dat", example("ring12.dat"));
+  dir.write("getfile", "net.dat\n");
+  const ToolRun run = run_tool(dir, {}, "F\nNORTH\n101\n7\n\n\nS\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\nスイング母線（Ok Enter）：101\nFB = 101 ----> \r\n"), std::string::npos);
+  EXPECT_NE(run.out.find("ノード：101(1) 選択されました\n"), std::string::npos);
+  EXPECT_TRUE(dir.exists("out/flow101.out"));
+}
+
 }  // namespace
 }  // namespace orv::test

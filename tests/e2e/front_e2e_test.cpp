@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "support/ring12_echo.h"
 #include "support/tool_run.h"
 
 namespace orv::test {
@@ -30,39 +31,6 @@ TEST(FrontEndToEnd, UsageErrorForOtherArgumentCounts) {
   }
 }
 
-// The echo of examples/ring12.dat, worked out from the file by hand: branch 5
-// has two circuits, so its R and X are halved; branch 14 is out of service.
-const std::string kRing12Echo =
-    "B          1        101        102  1    0.00200    0.02000 NORTH-EAST\n"
-    "B          2        102        103  1    0.00200    0.02500 EAST-SOUTH\n"
-    "B          3        103        104  1    0.00300    0.03000 SOUTH-WEST\n"
-    "B          4        104        101  1    0.00200    0.02000 WEST-NORTH\n"
-    "B          5        101        105  2    0.00400    0.04000 NORTH-HILL\n"
-    "B          6        105        106  1    0.00500    0.05000 HILL-LAKE\n"
-    "B          7        106        107  1    0.00600    0.06000 LAKE-PORT\n"
-    "B          8        107        108  1    0.00800    0.08000 PORT-CAPE\n"
-    "B          9        103        109  1    0.00300    0.03500 SOUTH-MINE\n"
-    "B         10        109        110  1    0.00400    0.04000 MINE-FORD\n"
-    "B         11        110        111  1    0.00400    0.04500 FORD-GLEN\n"
-    "B         12        111        103  1    0.00300    0.03000 GLEN-SOUTH\n"
-    "B         13        102        112  1    0.00500    0.05000 EAST-MILL\n"
-    "B         14        112        104  0    0.00600    0.06000 MILL-WEST\n"
-    "G        101     1000.0    1.70000    0.35000    0.25000 G-NORTH\n"
-    "G        109      500.0    1.60000    0.30000    0.24000 G-MINE\n"
-    "G        112      300.0    1.20000    0.30000    0.23000 G-MILL\n"
-    "N        101    1.20000    0.30000 NORTH\n"
-    "N        102    0.00000    0.40000 EAST\n"
-    "N        103    0.00000    0.50000 SOUTH\n"
-    "N        104    0.00000    0.30000 WEST\n"
-    "N        105    0.00000    0.20000 HILL\n"
-    "N        106    0.00000    0.10000 LAKE\n"
-    "N        107    0.00000    0.10000 PORT\n"
-    "N        108    0.00000    0.05000 CAPE\n"
-    "N        109    0.60000    0.10000 MINE\n"
-    "N        110    0.00000    0.20000 FORD\n"
-    "N        111    0.00000    0.15000 GLEN\n"
-    "N        112    0.30000    0.10000 MILL\n";
-
 // Shows that a batch run loads the file, echoes every record on the console and
 // into out/data_chk.out, and that a calculation number outside 1 to 9 runs nothing.
 TEST(FrontEndToEnd, BatchLoadWritesTheEchoFile) {
@@ -70,8 +38,8 @@ TEST(FrontEndToEnd, BatchLoadWritesTheEchoFile) {
   dir.write("ring12.dat", example("ring12.dat"));
   const ToolRun run = run_tool(dir, {"ring12.dat", "0", "0", "0", "0", "0"});
   EXPECT_EQ(run.status, 0);
-  expect_same_text(reading("ring12.dat") + kRing12Echo + kConverting, run.out, "console");
-  expect_same_text(kRing12Echo, dir.read("out/data_chk.out"), "echo file");
+  expect_same_text(reading("ring12.dat") + ring12_echo() + kConverting, run.out, "console");
+  expect_same_text(ring12_echo(), dir.read("out/data_chk.out"), "echo file");
   EXPECT_EQ(run.err, "");
 }
 

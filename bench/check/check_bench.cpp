@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "front/main_program.h"
+#include "app/main_program.h"
 #include "front/network_check.h"
 #include "front/record_reader.h"
 #include "platform/process_exit.h"

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "calc/calculation_frame.h"
+#include "calc/node_names.h"
+#include "services/calculation_dialogue.h"
 #include "calc/network_solve.h"
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 namespace orv {
 
@@ -65,6 +66,7 @@ DcFlow compute_dc_flow(NetworkModel& m, int swing_row, const std::vector<Complex
   for (const Complex& e : x.e) flow.theta.push_back((-e).real());
   flow.P.reserve(x.f.size());
   for (const Complex& f : x.f) flow.P.push_back(f.imag());
+  flow.warnings = x.warnings;
   return flow;
 }
 
@@ -123,6 +125,7 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   report->write(swing_line(FB, swing, "変更後\n\n"));
 
   const DcFlow flow = compute_dc_flow(m, swing_row, g);
+  print_solve_warnings(s, flow.warnings);
 
   const std::string nodes = node_table(m, flow);
   const std::string branches = branch_table(m, flow);

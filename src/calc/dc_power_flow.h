@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/session.h"
+#include "calc/network_solve.h"
+#include "services/session.h"
 
 namespace orv {
 
@@ -14,6 +15,7 @@ namespace orv {
 struct DcFlow {
   std::vector<double> theta;  // node angle in radians, one per node
   std::vector<double> P;      // branch flow in per unit, sending to receiving node
+  SolveWarnings warnings;
 };
 
 /// Solves the DC power flow for the node injections `g` (0 + j(PG − PL), the

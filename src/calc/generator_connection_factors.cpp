@@ -4,17 +4,18 @@
 
 #include <string>
 
-#include "calc/calculation_frame.h"
+#include "calc/distribution_shares.h"
+#include "services/calculation_dialogue.h"
 #include "calc/network_solve.h"
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 namespace orv {
 
-std::vector<Complex> connection_currents(NetworkModel& m, int swing_row, int connection_row) {
+NetworkSolution connection_currents(NetworkModel& m, int swing_row, int connection_row) {
   tie_to_ground(m, swing_row);
   std::vector<Complex> g(m.NN.size());
   g[static_cast<size_t>(connection_row - 1)] = Complex(0.0, 1.0);
-  return solve_network(m, g).f;
+  return solve_network(m, g);
 }
 
 void generator_connection_factors(Session& s, std::int32_t swing_node, std::int32_t connection_node) {
@@ -45,7 +46,9 @@ void generator_connection_factors(Session& s, std::int32_t swing_node, std::int3
   s.out("発電機並入ノード：%d(%d) 選択されました\n", {node, connection_row});
 
   announce_computation(s);
-  const std::vector<Complex> f = connection_currents(m, swing_row, connection_row);
+  const NetworkSolution x = connection_currents(m, swing_row, connection_row);
+  print_solve_warnings(s, x.warnings);
+  const std::vector<Complex>& f = x.f;
 
   const std::string path = report_path(s, "gen", node);
   std::optional<OutputFile> report = open_report(s, path, "発電機並入時の潮流分流係数計算結果");

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/session.h"
+#include "calc/network_solve.h"
+#include "services/session.h"
 
 namespace orv {
 
@@ -16,8 +17,8 @@ namespace orv {
 /// connection node and then a swing node that is not in the network.
 void generator_connection_factors(Session& s, std::int32_t swing_node, std::int32_t connection_node);
 
-/// Per-unit branch currents for a unit current driven into `connection_row` and
+/// The solve, with its per-unit branch currents f, for a unit current driven into `connection_row` and
 /// drawn off at `swing_row` (internal indices). Ties the swing row in ZN.
-std::vector<Complex> connection_currents(NetworkModel& m, int swing_row, int connection_row);
+NetworkSolution connection_currents(NetworkModel& m, int swing_row, int connection_row);
 
 }  // namespace orv

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "calc/calculation_frame.h"
+#include "calc/distribution_shares.h"
+#include "services/calculation_dialogue.h"
 #include "calc/network_solve.h"
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 namespace orv {
 
@@ -36,7 +37,7 @@ std::string share_rows(const NetworkModel& m, const std::vector<Complex>& f) {
 
 }  // namespace
 
-std::vector<Complex> outage_currents(NetworkModel& m, int i, std::int32_t choice) {
+NetworkSolution outage_currents(NetworkModel& m, int i, std::int32_t choice) {
   IncidenceColumn& line = m.C[static_cast<size_t>(i - 1)];
   const int sending = line.sending_row;
   const int receiving = line.receiving_row;
@@ -46,7 +47,7 @@ std::vector<Complex> outage_currents(NetworkModel& m, int i, std::int32_t choice
   if (choice == kOpenOneCircuit) m.ZB[static_cast<size_t>(i - 1)] *= 2.0;
   std::vector<Complex> g(m.NN.size());
   g[static_cast<size_t>(sending - 1)] = Complex(0.0, 1.0);
-  return solve_network(m, g).f;
+  return solve_network(m, g);
 }
 
 void line_outage_factors(Session& s, std::int32_t branch, std::int32_t circuits) {
@@ -83,7 +84,9 @@ void line_outage_factors(Session& s, std::int32_t branch, std::int32_t circuits)
   }
 
   announce_computation(s);
-  const std::vector<Complex> f = outage_currents(m, i, choice);
+  const NetworkSolution x = outage_currents(m, i, choice);
+  print_solve_warnings(s, x.warnings);
+  const std::vector<Complex>& f = x.f;
 
   const std::string path = report_path(s, "bunryu", FB);
   std::optional<OutputFile> report = open_report(s, path, "送電線開放時の分流係数計算結果");

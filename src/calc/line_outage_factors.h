@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "front/session.h"
+#include "calc/network_solve.h"
+#include "services/session.h"
 
 namespace orv {
 
@@ -19,10 +20,10 @@ enum CircuitChoice : std::int32_t { kOpenWholeLine = 0, kOpenOneCircuit = 1 };
 /// line out of service and a line whose two ends are one node.
 void line_outage_factors(Session& s, std::int32_t branch, std::int32_t circuits);
 
-/// Per-unit branch currents f (sending to receiving node) for a unit current
+/// The solve, with its per-unit branch currents f (sending to receiving node) for a unit current
 /// driven into the sending end of branch row `i` (1-based) and drawn off at its
 /// receiving end, with the line opened by `choice`. Changes the model in place:
 /// C (choice 0), ZB (choice 1) and the tie in ZN at the receiving end.
-std::vector<Complex> outage_currents(NetworkModel& m, int i, std::int32_t choice);
+NetworkSolution outage_currents(NetworkModel& m, int i, std::int32_t choice);
 
 }  // namespace orv

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "calc/calculation_frame.h"
+#include "services/calculation_dialogue.h"
 #include "calc/network_solve.h"
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 namespace orv {
 
@@ -47,12 +47,12 @@ void rebuild_incidence(NetworkModel& m, std::int32_t FB) {
 
 }  // namespace
 
-Complex impedance_between(NetworkModel& m, int from, int to) {
+LoopImpedance impedance_between(NetworkModel& m, int from, int to) {
   tie_to_ground(m, to);
   std::vector<Complex> g(m.NN.size());
   g[static_cast<size_t>(from - 1)] = Complex(1.0, 0.0);
   const NetworkSolution x = solve_network(m, g);
-  return x.e[static_cast<size_t>(from - 1)] - x.e[static_cast<size_t>(to - 1)];
+  return {x.e[static_cast<size_t>(from - 1)] - x.e[static_cast<size_t>(to - 1)], x.warnings};
 }
 
 void loop_at_branch(Session& s, std::int32_t branch) {
@@ -77,7 +77,9 @@ void loop_at_branch(Session& s, std::int32_t branch) {
   if (m.LL[b] == 0.0) rebuild_incidence(m, FB);
   const IncidenceColumn ends = m.C[b];
   m.C[b] = IncidenceColumn{};  // the branch takes no part; its impedance is added whole
-  const Complex LoopZ = m.ZB[b] + impedance_between(m, ends.sending_row, ends.receiving_row);
+  const LoopImpedance between = impedance_between(m, ends.sending_row, ends.receiving_row);
+  print_solve_warnings(s, between.warnings);
+  const Complex LoopZ = m.ZB[b] + between.Z;
 
   print_title(s);
   s.out("\nループ点のブランチ名：%s (%10.0f)\n\n", {name, double(m.CC[b].number)});
@@ -110,7 +112,9 @@ void loop_between_nodes(Session& s, std::int32_t own_end, std::int32_t other_end
   }
 
   announce_computation(s);
-  const Complex LoopZ = impedance_between(m, from, to);
+  const LoopImpedance between = impedance_between(m, from, to);
+  print_solve_warnings(s, between.warnings);
+  const Complex LoopZ = between.Z;
 
   print_title(s);
   print_loop(s, FF, FT, LoopZ);

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-#include "front/session.h"
+#include "calc/network_solve.h"
+#include "services/session.h"
 
 namespace orv {
 
@@ -21,9 +22,15 @@ void loop_at_branch(Session& s, std::int32_t branch);
 /// seconds, an own-end node and then an other-end node not in the network.
 void loop_between_nodes(Session& s, std::int32_t own_end, std::int32_t other_end);
 
+/// Impedance between two nodes, with the warnings of its solve.
+struct LoopImpedance {
+  Complex Z;
+  SolveWarnings warnings;
+};
+
 /// The network's impedance between node rows `from` and `to`: e(from) − e(to)
 /// for a real unit current driven into `from` with `to` tied to ground. Ties the
 /// `to` row in ZN.
-Complex impedance_between(NetworkModel& m, int from, int to);
+LoopImpedance impedance_between(NetworkModel& m, int from, int to);
 
 }  // namespace orv

@@ -11,8 +11,8 @@
 #include "front/fixed_columns.h"
 #include "front/model_build.h"
 #include "front/reader_frame.h"
-#include "numeric/failure.h"
-#include "numeric/text.h"
+#include "runtime/failure.h"
+#include "runtime/text.h"
 
 namespace orv {
 
@@ -177,7 +177,7 @@ void read_card_data(Session& s, const std::string& FNAME) {
   s.out("データ読込み完了\n");
   std::vector<Complex> BB;
   {
-    OutputFile echo(echo_file_path(s));
+    OutputFile echo = open_echo_file(s);
     parse_card_lines(s, buf, echo, BB);
     echo.close();
   }

@@ -2,12 +2,12 @@
 #include "front/data_loading.h"
 
 #include "front/card_reader.h"
-#include "front/console_services.h"
+#include "services/console_services.h"
 #include "front/deck_reader.h"
 #include "front/record_reader.h"
 #include "platform/files.h"
 #include "platform/process_exit.h"
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
 namespace orv {
 

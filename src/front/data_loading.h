@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "front/session.h"
+#include "services/session.h"
 
 namespace orv {
 

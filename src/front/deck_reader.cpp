@@ -10,7 +10,7 @@
 #include "front/fixed_columns.h"
 #include "front/model_build.h"
 #include "front/reader_frame.h"
-#include "numeric/text.h"
+#include "runtime/text.h"
 
 namespace orv {
 
@@ -120,7 +120,7 @@ void read_branch_deck(Session& s, const std::string& FNAME) {
   s.out("データ読込み完了\n");
   std::vector<Complex> BB;
   {
-    OutputFile echo(echo_file_path(s));
+    OutputFile echo = open_echo_file(s);
     parse_deck_lines(s, gathered, echo, BB);
     echo.close();
   }

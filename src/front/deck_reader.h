@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "front/session.h"
-#include "platform/text_file.h"
+#include "services/session.h"
+#include "runtime/text_file.h"
 
 namespace orv {
 

@@ -1,7 +1,7 @@
 // Name search over NAME (branches) and LOAD (node records).
 #include "front/name_search.h"
 
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 namespace orv {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "front/session.h"
+#include "services/session.h"
 
 namespace orv {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "front/console_services.h"
-#include "numeric/failure.h"
+#include "services/console_services.h"
+#include "runtime/failure.h"
 
 namespace orv {
 

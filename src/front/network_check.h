@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "front/session.h"
+#include "services/session.h"
 
 namespace orv {
 

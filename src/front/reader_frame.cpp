@@ -5,6 +5,12 @@ namespace orv {
 
 std::string echo_file_path(const Session& s) { return s.settings.mDIR + "data_chk.out"; }
 
+OutputFile open_echo_file(Session& s) {
+  OutputFile echo(echo_file_path(s));
+  if (!echo.is_open()) s.warn(std::string(msg::kFileNotOpened) + ": " + echo.path());
+  return echo;
+}
+
 void announce_reading(Session& s, const std::string& path) {
   s.model.xfname = path;
   s.out("\n%s を読込み中です。しばらくお待ち下さい\n", {s.model.xfname});

@@ -7,12 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "front/session.h"
+#include "runtime/text_file.h"
+#include "services/session.h"
 
 namespace orv {
 
 /// Path of the echo file in the output directory.
 std::string echo_file_path(const Session& s);
+
+/// Opens the echo file afresh; one that cannot be opened warns "File is not
+/// opened" once, and the load goes on without it.
+OutputFile open_echo_file(Session& s);
 
 /// Sets xfname to `path` and prints "\n%s を読込み中です。しばらくお待ち下さい\n".
 void announce_reading(Session& s, const std::string& path);

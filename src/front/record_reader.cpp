@@ -6,8 +6,8 @@
 
 #include "front/model_build.h"
 #include "front/reader_frame.h"
-#include "numeric/failure.h"
-#include "numeric/text.h"
+#include "runtime/failure.h"
+#include "runtime/text.h"
 #include "platform/process_exit.h"
 
 namespace orv {
@@ -128,7 +128,7 @@ void read_token_data(Session& s, const std::string& FNAME) {
   announce_reading(s, FNAME);
   std::vector<Complex> BB;
   {
-    OutputFile echo_file(echo_file_path(s));  // emptied before the data file is opened
+    OutputFile echo_file = open_echo_file(s);  // emptied before the data file is opened
     TextLines lines = TextLines::open(s.model.xfname);
     parse_token_records(s, lines, echo_file, BB);
     echo_file.close();

@@ -1,7 +1,7 @@
 // Zeros and checked element access.
 #include "numeric/complex_matrix.h"
 
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 
 namespace orv {
 

@@ -2,13 +2,13 @@
 #include <utility>
 
 #include "numeric/elimination_kernel.h"
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "numeric/matrix_ops.h"
 #include "numeric/pivot_rule.h"
 
 namespace orv {
 
-ComplexMatrix invert(const ComplexMatrix& A) {
+Pivoted<ComplexMatrix> invert(const ComplexMatrix& A) {
   const long n = A.rows();
   if (A.cols() != n) runtime_failure(msg::kNotSameSize, "inv(" + A.name() + ")", {{A.name(), A.rows(), A.cols()}});
   ComplexMatrix X = A;  // inverted in place
@@ -46,7 +46,7 @@ ComplexMatrix invert(const ComplexMatrix& A) {
     if (p == k) continue;
     for (long i = 1; i <= n; ++i) std::swap(X.row(i)[k - 1], X.row(i)[p - 1]);
   }
-  return X;
+  return {std::move(X), rule.warned()};
 }
 
 }  // namespace orv

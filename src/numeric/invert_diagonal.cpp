@@ -6,13 +6,14 @@
 
 namespace orv {
 
-std::vector<Complex> invert_diagonal(const std::vector<Complex>& D) {
+Pivoted<std::vector<Complex>> invert_diagonal(const std::vector<Complex>& D) {
   double sum = 0.0;
   for (const Complex& d : D) sum += std::norm(d);
   PivotRule rule(std::sqrt(sum));
-  std::vector<Complex> inverse;
-  inverse.reserve(D.size());
-  for (const Complex& d : D) inverse.push_back(Complex(1.0) / rule.apply(d));
+  Pivoted<std::vector<Complex>> inverse;
+  inverse.value.reserve(D.size());
+  for (const Complex& d : D) inverse.value.push_back(Complex(1.0) / rule.apply(d));
+  inverse.singular = rule.warned();
   return inverse;
 }
 

@@ -9,6 +9,15 @@
 
 namespace orv {
 
+/// A result of an elimination under the pivot rule of numeric/pivot_rule.h, with
+/// whether a pivot was at or below the tolerance ("Singular: result may be
+/// inaccurate", which the caller prints). The values are finite either way.
+template <typename T>
+struct Pivoted {
+  T value;
+  bool singular = false;
+};
+
 /// A + B.
 ComplexMatrix matrix_sum(const ComplexMatrix& A, const ComplexMatrix& B);
 /// A * B; A's columns must equal B's rows.
@@ -18,18 +27,17 @@ ComplexMatrix transpose(const ComplexMatrix& A);
 /// ||A||_F = sqrt(Σ |a_ij|²).
 double frobenius_norm(const ComplexMatrix& A);
 
-/// inv(A) by Gauss-Jordan elimination with partial pivoting under the pivot rule
-/// of numeric/pivot_rule.h (a near-singular A warns and gives finite values). A
-/// must be square.
-ComplexMatrix invert(const ComplexMatrix& A);
+/// inv(A) by Gauss-Jordan elimination with partial pivoting under the pivot
+/// rule. A must be square.
+Pivoted<ComplexMatrix> invert(const ComplexMatrix& A);
 
-/// x = inv(A)·b by elimination with partial pivoting on [A | b]: the pivots, the
-/// tolerance, the warning and the replacement are those of `invert`, at a third
-/// of its work. A must be square with as many rows as b.
-std::vector<Complex> solve(ComplexMatrix A, std::vector<Complex> b);
+/// x = inv(A)·b by the elimination of numeric/dense_factorization.h: the pivots,
+/// the tolerance and the replacement are those of `invert`, at a third of its
+/// work. A must be square with as many rows as b.
+Pivoted<std::vector<Complex>> solve(ComplexMatrix A, const std::vector<Complex>& b);
 
 /// inv(D) of a diagonal D given by its entries: each entry is its own pivot under
 /// the pivot rule, with the tolerance ||D||_F · 2^-52.
-std::vector<Complex> invert_diagonal(const std::vector<Complex>& D);
+Pivoted<std::vector<Complex>> invert_diagonal(const std::vector<Complex>& D);
 
 }  // namespace orv

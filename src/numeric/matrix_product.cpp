@@ -1,5 +1,5 @@
 // P = A * B, P(i,j) = Σ_k A(i,k)·B(k,j) summed in order of k
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "numeric/matrix_ops.h"
 
 namespace orv {

@@ -1,5 +1,5 @@
 // S = A + B
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "numeric/matrix_ops.h"
 
 namespace orv {

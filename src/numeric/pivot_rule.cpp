@@ -1,16 +1,11 @@
-// |p| <= ||A||_F * 2^-52 warns; |p| < 2^-52 gives p = ±2^-52.
+// |p| <= ||A||_F * 2^-52 marks the elimination singular; |p| < 2^-52 gives p = ±2^-52.
 #include "numeric/pivot_rule.h"
-
-#include "numeric/failure.h"
 
 namespace orv {
 
 std::complex<double> PivotRule::apply(std::complex<double> pivot) {
   const double size = std::abs(pivot);
-  if (size <= tolerance_ && !warned_) {
-    runtime_warning(msg::kSingular);
-    warned_ = true;
-  }
+  if (size <= tolerance_) warned_ = true;
   if (size < kEpsilon) return pivot.real() < 0.0 ? -kEpsilon : kEpsilon;
   return pivot;
 }

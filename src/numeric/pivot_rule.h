@@ -9,9 +9,10 @@ namespace orv {
 inline constexpr double kEpsilon = 0x1p-52;
 
 /// A pivot at or below `tolerance` (the Frobenius norm of the matrix times 2^-52)
-/// warns "Singular: result may be inaccurate" once per elimination, and the work
-/// goes on; a pivot whose modulus is below 2^-52 is replaced by ±2^-52 with the
-/// sign of its real part (+ for zero), so that the elimination stays finite.
+/// marks the elimination as singular ("Singular: result may be inaccurate", which
+/// the caller prints once), and the work goes on; a pivot whose modulus is below
+/// 2^-52 is replaced by ±2^-52 with the sign of its real part (+ for zero), so
+/// that the elimination stays finite.
 class PivotRule {
  public:
   explicit PivotRule(double frobenius_norm) : tolerance_(frobenius_norm * kEpsilon) {}
@@ -20,6 +21,7 @@ class PivotRule {
   std::complex<double> apply(std::complex<double> pivot);
 
   double tolerance() const { return tolerance_; }
+  /// True once a pivot was at or below the tolerance.
   bool warned() const { return warned_; }
 
  private:

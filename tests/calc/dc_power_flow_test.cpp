@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "calc/dc_power_flow.h"
-#include "front/main_program.h"
+#include "app/main_program.h"
 #include "support/calc_network.h"
 
 namespace orv {

@@ -1,6 +1,6 @@
 // Line-outage distribution factors: equal parallel paths sharing 50 %, the
 // circuit handling of a double-circuit line, the refusals, and every factor
-// checked against the change between two DC power flows.
+// checked against the change between two DC power flows on a meshed network.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "calc/dc_power_flow.h"
 #include "calc/line_outage_factors.h"
 #include "front/record_reader.h"
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "support/calc_network.h"
 
 namespace orv {
@@ -154,11 +154,34 @@ std::string out_of_service(const std::string& text, int number) {
   return result;
 }
 
+// A meshed network of thirty nodes without resistances, so that the complex
+// solve and the DC flows describe one network: a ring of unequal reactances with
+// six chords, so that no line is a bridge and every factor weighs impedances.
+std::string meshed_network() {
+  std::string text;
+  int number = 1;
+  for (int k = 1; k <= 30; ++k, ++number) {
+    text += "B " + std::to_string(number) + " " + std::to_string(k) + " " + std::to_string(k % 30 + 1) + " 1 0 " +
+            std::to_string(0.05 + 0.01 * (k % 7)) + " R" + std::to_string(k) + "\n";
+  }
+  const int chords[][2] = {{1, 10}, {5, 20}, {8, 25}, {12, 28}, {3, 17}, {15, 30}};
+  for (const auto& c : chords) {
+    text += "B " + std::to_string(number) + " " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " 1 0 " +
+            std::to_string(0.08 + 0.02 * (number % 3)) + " C" + std::to_string(number) + "\n";
+    ++number;
+  }
+  for (int k = 1; k <= 30; ++k) {
+    text += "N " + std::to_string(k) + " " + (k % 4 == 0 ? "0.8" : "0") + " " + (k % 3 == 0 ? "0.5" : "0.1") +
+            " N" + std::to_string(k) + "\n";
+  }
+  return text;
+}
+
 // The factor of branch j for line l equals the change of j's DC flow when l
-// opens, divided by l's flow before: two DC power flows on the example network,
-// one with the line taken out of service.
+// opens, divided by l's flow before: two DC power flows, one with the line taken
+// out of service, for every line of the meshed network.
 TEST(LineOutageFactors, AgreeWithTheChangeBetweenTwoDcFlows) {
-  const std::string network = test::example("ring12.dat");
+  const std::string network = meshed_network();
   auto dc_flows = [](const std::string& text) {
     FakeSession f;
     load_records(f, text);
@@ -169,25 +192,30 @@ TEST(LineOutageFactors, AgreeWithTheChangeBetweenTwoDcFlows) {
       g[m.node_row(r.node) - 1] = Complex(0.0, r.generation - r.load);
       mismatch += r.generation - r.load;
     }
-    const int swing = m.node_row(101);
+    const int swing = m.node_row(1);
     g[swing - 1] -= Complex(0.0, mismatch);
     return compute_dc_flow(m, swing, g).P;
   };
   const std::vector<double> before = dc_flows(network);
-  for (int line : {1, 2, 3, 9, 12}) {
+  ASSERT_EQ(before.size(), 36u);
+  int weighed = 0;  // factors strictly between 0 and 1 in size
+  for (int line = 1; line <= 36; ++line) {
     SCOPED_TRACE(line);
     const std::vector<double> after = dc_flows(out_of_service(network, line));
 
     FakeSession f;
     load_records(f, network);
-    const std::vector<Complex> share = outage_currents(f.s.model, line, 0);
+    const std::vector<Complex> share = outage_currents(f.s.model, line, 0).f;
     for (size_t j = 0; j < before.size(); ++j) {
       if (static_cast<int>(j) + 1 == line) continue;
       EXPECT_NEAR(share[j].imag(), (after[j] - before[j]) / before[line - 1], 1e-9) << "branch " << j + 1;
       EXPECT_NEAR(share[j].real(), 0.0, 1e-12);
+      const double size = std::abs(share[j].imag());
+      if (size > 0.01 && size < 0.99) ++weighed;
     }
     EXPECT_EQ(share[line - 1], Complex(0, 0)) << "the opened line carries nothing";
   }
+  EXPECT_GT(weighed, 36 * 10) << "the network must split most outages over several paths";
 }
 
 TEST(LineOutageFactors, AskedBranchDefaultsToTheSearchPick) {

@@ -1,10 +1,10 @@
 // The network solve against the dense equations it stands for, computed with
-// the facility's own dense matrices from the incidence matrix written out.
+// the facility's own dense matrices from the incidence matrix written out: the
+// solve, the columns of ZS = inv(Y) and its entries on the pattern of Y.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "calc/calculation_frame.h"
 #include "calc/network_solve.h"
 #include "numeric/matrix_ops.h"
 #include "support/calc_network.h"
@@ -61,21 +61,33 @@ TEST(NetworkSolve, EqualsTheDenseEquations) {
   const std::vector<Complex> g = {Complex(0, 1), Complex(0.2, -0.3), 0.0, Complex(0, -0.7), Complex(0.1, 0)};
 
   const Dense d = dense_model(m);
-  const ComplexMatrix invZB = invert(d.ZB);
+  const ComplexMatrix invZB = invert(d.ZB).value;
   const ComplexMatrix Y = matrix_sum(d.ZN, matrix_product(matrix_product(d.C, invZB), transpose(d.C)));
-  const ComplexMatrix e = matrix_product(invert(Y), column(g));
+  const ComplexMatrix ZS = invert(Y).value;
+  const ComplexMatrix e = matrix_product(ZS, column(g));
   const ComplexMatrix f_dense = matrix_product(invZB, matrix_product(transpose(d.C), e));
 
-  // Y is assembled from the branch ends in the order the dense product sums.
-  const ComplexMatrix Y_solve = nodal_admittance(m, branch_admittances(m));
-  for (long i = 1; i <= 5; ++i)
-    for (long j = 1; j <= 5; ++j) EXPECT_EQ(Y_solve.at(i, j), Y.at(i, j)) << i << "," << j;
-
-  const NetworkSolution x = solve_network(m, g);
+  const NetworkFactor factor(m);
+  const NetworkSolution x = factor.solve(g);
   for (long k = 1; k <= 5; ++k) EXPECT_LT(std::abs(x.e[k - 1] - e.at(k, 1)), 1e-12) << "node " << k;
   for (long j = 1; j <= 6; ++j) EXPECT_LT(std::abs(x.f[j - 1] - f_dense.at(j, 1)), 1e-12) << "branch " << j;
   EXPECT_EQ(x.f[2], Complex(0, 0)) << "a branch out of service carries nothing";
-  EXPECT_EQ(f.console.err, "");
+  EXPECT_FALSE(x.warnings.any());
+
+  for (int j = 1; j <= 5; ++j) {
+    const std::vector<Complex> column_j = factor.impedance_column(j);
+    for (long i = 1; i <= 5; ++i) EXPECT_LT(std::abs(column_j[i - 1] - ZS.at(i, j)), 1e-12) << i << "," << j;
+  }
+  const PatternImpedances pattern = factor.pattern_impedances();
+  for (long k = 1; k <= 5; ++k) EXPECT_LT(std::abs(pattern.diagonal[k - 1] - ZS.at(k, k)), 1e-12) << "node " << k;
+  for (size_t i = 0; i < m.C.size(); ++i) {
+    const IncidenceColumn& ends = m.C[i];
+    if (ends.sending_row && ends.receiving_row) {
+      EXPECT_LT(std::abs(pattern.between[i] - ZS.at(ends.sending_row, ends.receiving_row)), 1e-12) << "branch " << i + 1;
+    } else {
+      EXPECT_EQ(pattern.between[i], Complex(0, 0)) << "branch " << i + 1 << " has no two ends";
+    }
+  }
 }
 
 TEST(NetworkSolve, UngroundedPartWarnsAndFinishes) {
@@ -84,9 +96,12 @@ TEST(NetworkSolve, UngroundedPartWarnsAndFinishes) {
   load_records(f, "B 1 1 2 1 0 0.1 A\nB 2 3 4 1 0 0.1 B\nN 1 0 0 X\n");
   tie_to_ground(f.s.model, 1);
   const NetworkSolution x = solve_network(f.s.model, {0.0, Complex(0, -1), 0.0, 0.0});
-  EXPECT_EQ(f.console.err, "Warning: Singular: result may be inaccurate\n\a");
+  EXPECT_TRUE(x.warnings.nodal);
+  EXPECT_FALSE(x.warnings.branches);
   EXPECT_NEAR(x.f[0].imag(), 1.0, 1e-9);
   EXPECT_TRUE(std::isfinite(x.f[1].imag()));
+  print_solve_warnings(f.s, x.warnings);
+  EXPECT_EQ(f.console.err, "Warning: Singular: result may be inaccurate\n\a");
 }
 
 TEST(NetworkSolve, InjectionsOfTheWrongSizeFail) {

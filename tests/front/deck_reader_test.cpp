@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "support/reader_session.h"
 
 namespace orv::test {

@@ -2,7 +2,7 @@
 
 #include "front/model_build.h"
 #include "front/record_reader.h"
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
 namespace orv::test {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "front/main_program.h"
-#include "front/session.h"
-#include "numeric/failure.h"
+#include "app/main_program.h"
+#include "services/session.h"
+#include "runtime/failure.h"
 #include "platform/process_exit.h"
 
 namespace orv::test {
@@ -62,10 +62,9 @@ class FixedClock final : public Clock {
 };
 
 /// A session on fakes, with the run settings of a start in menu mode. Warnings
-/// of the numerical facility land in `console.err`.
+/// that the session prints land in `console.err`.
 struct FakeSession {
   explicit FakeSession(std::string input = "");
-  ~FakeSession();
   ScriptedConsole console;
   RecordingRunner runner;
   FixedClock clock;

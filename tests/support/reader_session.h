@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 #include "support/fake_platform.h"
 #include "support/tool_run.h"
 

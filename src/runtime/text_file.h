@@ -1,6 +1,7 @@
 // Text files as the tool reads and writes them. Reading drops carriage returns,
 // ends at a byte of value 26 and gives lines of at most 1023 bytes with their line
-// end (a longer line comes in pieces). Writing goes out as text, unbuffered.
+// end (a longer line comes in pieces). Writing goes out as text through a buffer;
+// a write or a close that fails is remembered, for the caller to report.
 #pragma once
 
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "numeric/format.h"
+#include "runtime/format.h"
 
 namespace orv {
 
@@ -43,8 +44,8 @@ class TextLines {
   std::string path_;
 };
 
-/// A text file open for writing (created or emptied). Writes into a file that did
-/// not open complain on standard error through the facility's warning and go on.
+/// A text file open for writing (created or emptied), written through a buffer.
+/// Writes into a file that did not open are dropped; is_open() tells the caller.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -53,7 +54,10 @@ class OutputFile {
   const std::string& path() const { return path_; }
   void write(std::string_view text);
   void print(std::string_view fmt, std::initializer_list<FormatArg> args) { write(format(fmt, args)); }
-  void close();
+  /// Flushes and closes; true when every write and the close went through.
+  bool close();
+  /// True when a write or the close of an open file has failed (a full disk).
+  bool failed() const { return failed_; }
 
  private:
   struct Closer {
@@ -61,6 +65,7 @@ class OutputFile {
   };
   std::unique_ptr<std::FILE, Closer> file_;
   std::string path_;
+  bool failed_ = false;
 };
 
 }  // namespace orv

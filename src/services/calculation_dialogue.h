@@ -1,18 +1,16 @@
 // What the calculations share around their own work: the node and branch prompt
 // with the name search's default, the timed refusals, the computation start, the
 // report file (its name, opening, header and input-file line, elapsed-time line)
-// and the end message in its menu and batch forms, and the default node name.
+// and the end message in its menu and batch forms.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
-#include "front/session.h"
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
+#include "services/session.h"
 
 namespace orv {
 
@@ -49,27 +47,5 @@ void end_with_report(Session& s, const std::string& path);
 /// After a console-only answer: in menu mode the key-waiting message, in batch
 /// mode "\n\n計算終了しました！！！！\n".
 void end_without_report(Session& s);
-
-/// Default node names: the name of the first node record for a node number, else
-/// real_text of the number ("%G": 1E+06 for a million).
-class NodeNames {
- public:
-  explicit NodeNames(const NetworkModel& m);
-  std::string operator()(std::int32_t number) const;
-
- private:
-  std::unordered_map<std::int32_t, std::string> first_name_;
-};
-
-/// True when a branch current reaches 1 % of the unit current: |100·f| ≥ 1 (a
-/// current that is not a number does not).
-bool reaches_one_percent(Complex f);
-
-/// "%15s (%10.0f) %3g %6.1f(%%)\n": branch name, number, circuits and its share of
-/// the unit current in percent, 100·Im f(j), sign kept. `j` is 0-based.
-std::string share_row(const NetworkModel& m, size_t j, const std::vector<Complex>& f);
-
-/// The reference tie: ZN(row, row) = 0 + j10000, replacing what it held.
-void tie_to_ground(NetworkModel& m, int row);
 
 }  // namespace orv

@@ -1,5 +1,5 @@
 // printf conversions one at a time through snprintf, non-finite reals as text.
-#include "numeric/format.h"
+#include "runtime/format.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,15 +1,15 @@
 // Batch mode, the console menu and its key tests.
-#include "front/main_program.h"
+#include "app/main_program.h"
 
 #include "calc/dc_power_flow.h"
 #include "calc/generator_connection_factors.h"
 #include "calc/line_outage_factors.h"
 #include "calc/loop_coefficients.h"
-#include "front/console_services.h"
+#include "services/console_services.h"
 #include "front/data_loading.h"
 #include "front/name_search.h"
 #include "front/network_check.h"
-#include "numeric/text.h"
+#include "runtime/text.h"
 #include "platform/command_runner.h"
 #include "platform/files.h"
 #include "platform/process_exit.h"

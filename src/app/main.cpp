@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "front/main_program.h"
-#include "numeric/failure.h"
+#include "app/main_program.h"
+#include "runtime/failure.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -24,8 +24,6 @@ void on_floating_point_signal(int) {
 
 void on_interrupt(int) { ::_exit(1); }
 
-void to_console_stderr(std::string_view text) { orv::process_console().write_err(text); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +35,6 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, on_interrupt);
 
   orv::Console& console = orv::process_console();
-  orv::set_warning_sink(to_console_stderr);
   orv::Session session(console, orv::shell_runner(), orv::system_clock());
   const std::vector<std::string> ARGS(argv, argv + argc);
   try {

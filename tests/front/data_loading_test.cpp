@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "front/data_loading.h"
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "support/fake_platform.h"
 #include "support/tool_run.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "front/session.h"
+#include "services/session.h"
 
 namespace orv {
 

@@ -1,6 +1,7 @@
 // Failures and warnings of the numerical facility. A failure names the operation
 // and the names and sizes of its operands, and ends the process with status -1;
-// a warning is printed on standard error (with a beep) and the work goes on.
+// a warning is reported to the caller, which prints it (with a beep) on standard
+// error, and the work goes on.
 #pragma once
 
 #include <exception>
@@ -48,11 +49,8 @@ class RuntimeFailure : public std::exception {
 [[noreturn]] void runtime_failure(std::string_view message, std::string_view operation,
                                   std::initializer_list<Operand> operands = {});
 
-/// Where warnings go: standard error of the tool (the process start installs it).
-using WarningSink = void (*)(std::string_view text);
-void set_warning_sink(WarningSink sink);
-
-/// Prints "Warning: <message>" and a beep through the warning sink; returns.
-void runtime_warning(std::string_view message);
+/// "Warning: <message>", a line end and the beep of the facility's warnings: the
+/// text that the caller prints on standard error for a warning; the work goes on.
+std::string warning_text(std::string_view message);
 
 }  // namespace orv

@@ -1,7 +1,6 @@
 // Failure and warning texts of the numerical facility.
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 
-#include <cstdio>
 
 namespace orv {
 
@@ -24,21 +23,11 @@ void runtime_failure(std::string_view message, std::string_view operation,
   throw RuntimeFailure(std::string(message), std::string(operation), operands);
 }
 
-namespace {
-void default_sink(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
-}
-WarningSink g_sink = default_sink;
-}  // namespace
-
-void set_warning_sink(WarningSink sink) { g_sink = sink ? sink : default_sink; }
-
-void runtime_warning(std::string_view message) {
+std::string warning_text(std::string_view message) {
   std::string text = "Warning: ";
   text += message;
   text += "\n\a";  // the beep of the facility's warnings
-  g_sink(text);
+  return text;
 }
 
 }  // namespace orv

@@ -1,9 +1,9 @@
 // Line reading and text writing.
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
 #include <sys/stat.h>
 
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 
 namespace orv {
 
@@ -51,26 +51,18 @@ bool TextLines::next(std::string& line) {
   return !line.empty();
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (f) std::setvbuf(f, nullptr, _IONBF, 0);
-  file_.reset(f);
-}
+OutputFile::OutputFile(const std::string& path) : path_(path) { file_.reset(std::fopen(path.c_str(), "w")); }
 
 void OutputFile::write(std::string_view text) {
-  if (!file_) {
-    runtime_warning(std::string(msg::kFileNotOpened) + ": " + path_);
-    return;
-  }
-  std::fwrite(text.data(), 1, text.size(), file_.get());
+  if (!file_) return;
+  if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) failed_ = true;
 }
 
-void OutputFile::close() {
-  if (!file_) {
-    runtime_warning(std::string(msg::kFileNotOpened) + ": " + path_);
-    return;
-  }
-  file_.reset();
+bool OutputFile::close() {
+  if (!file_) return false;
+  if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) failed_ = true;
+  if (std::fclose(file_.release()) != 0) failed_ = true;
+  return !failed_;
 }
 
 }  // namespace orv

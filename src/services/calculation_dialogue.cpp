@@ -1,7 +1,7 @@
-// The common frame of the calculations.
-#include "calc/calculation_frame.h"
+// The dialogue and report frame that the calculations share.
+#include "services/calculation_dialogue.h"
 
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 namespace orv {
 
@@ -54,22 +54,5 @@ void end_without_report(Session& s) {
   }
   pause_message(s, "\n計算結果を確認したら，キーを押して下さい。！！！！\n", 0);
 }
-
-NodeNames::NodeNames(const NetworkModel& m) {
-  for (const NodeRecord& record : m.LOAD) first_name_.emplace(record.node, record.name);
-}
-
-std::string NodeNames::operator()(std::int32_t number) const {
-  const auto it = first_name_.find(number);
-  return it != first_name_.end() ? it->second : real_text(number);
-}
-
-bool reaches_one_percent(Complex f) { return std::abs(100.0 * f) >= 1.0; }
-
-std::string share_row(const NetworkModel& m, size_t j, const std::vector<Complex>& f) {
-  return format("%15s (%10.0f) %3g %6.1f(%%)\n", {m.NAME[j], double(m.CC[j].number), m.LL[j], 100.0 * f[j].imag()});
-}
-
-void tie_to_ground(NetworkModel& m, int row) { m.ZN[static_cast<size_t>(row - 1)] = Complex(0.0, 10000.0); }
 
 }  // namespace orv

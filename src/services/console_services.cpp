@@ -1,10 +1,10 @@
 // Console dialogue and report frame services.
-#include "front/console_services.h"
+#include "services/console_services.h"
 
 #include <functional>
 
-#include "numeric/failure.h"
-#include "numeric/text.h"
+#include "runtime/failure.h"
+#include "runtime/text.h"
 #include "platform/process_exit.h"
 
 namespace orv {
@@ -69,7 +69,7 @@ ScanList scan(std::string_view format, std::string& rest,
       const size_t digits_start = end;
       while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
       if (end == digits_start) {
-        runtime_warning(msg::kNotMatched);
+        result.unmatched = true;
         rest.clear();  // the rest of the line is dropped, so a loop cannot meet it again
         return result;
       }
@@ -143,7 +143,9 @@ std::int32_t ScanList::integer(size_t i, std::string_view name) const {
 }
 
 ScanList scan_input(Session& s, std::string_view format) {
-  return scan(format, s.scan_rest, [&s](std::string& line) { return s.console.read_line(line); });
+  ScanList result = scan(format, s.scan_rest, [&s](std::string& line) { return s.console.read_line(line); });
+  if (result.unmatched) s.warn(msg::kNotMatched);
+  return result;
 }
 
 ScanList scan_file(TextLines& file, std::string_view format) {

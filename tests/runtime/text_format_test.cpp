@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "numeric/failure.h"
-#include "numeric/format.h"
-#include "numeric/text.h"
+#include "runtime/failure.h"
+#include "runtime/format.h"
+#include "runtime/text.h"
 #include "support/fake_platform.h"
 
 namespace orv {

@@ -3,7 +3,7 @@
 
 #include "front/reader_frame.h"
 #include "front/record_reader.h"
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 #include "support/fake_platform.h"
 #include "support/tool_run.h"
 

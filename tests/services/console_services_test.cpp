@@ -2,8 +2,8 @@
 // frame and the number-to-text conversions.
 #include <gtest/gtest.h>
 
-#include "front/console_services.h"
-#include "numeric/failure.h"
+#include "services/console_services.h"
+#include "runtime/failure.h"
 #include "support/fake_platform.h"
 #include "support/tool_run.h"
 

@@ -9,7 +9,8 @@
 
 #include "model/network_model.h"
 #include "model/run_settings.h"
-#include "numeric/format.h"
+#include "runtime/failure.h"
+#include "runtime/format.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
@@ -35,6 +36,8 @@ struct Session {
   void out(std::string_view fmt, std::initializer_list<FormatArg> args) { console.write_out(format(fmt, args)); }
   /// Prints on standard error.
   void err(std::string_view text) { console.write_err(text); }
+  /// Prints the facility's warning "Warning: <message>" with its beep on standard error.
+  void warn(std::string_view message) { err(warning_text(message)); }
 };
 
 }  // namespace orv

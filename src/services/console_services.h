@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "front/session.h"
-#include "platform/text_file.h"
+#include "services/session.h"
+#include "runtime/text_file.h"
 
 namespace orv {
 
@@ -43,6 +43,7 @@ class ScanList {
  public:
   using Item = std::variant<std::int32_t, std::string>;
   std::vector<Item> items;
+  bool unmatched = false;  // a "%d" met input it could not convert
 
   size_t size() const { return items.size(); }
   bool empty() const { return items.empty(); }
@@ -57,7 +58,8 @@ class ScanList {
 /// on the line stays for the next scanned read. Unmatched input warns "Data is
 /// not matched for the format" and drops the rest of that line.
 ScanList scan_input(Session& s, std::string_view format);
-/// The same read from an open text file; nothing is kept between calls.
+/// The same read from an open text file; nothing is kept between calls, and
+/// unmatched input is only marked in the result.
 ScanList scan_file(TextLines& file, std::string_view format);
 
 /// Shows `message` on standard error. Seconds other than 0: sleeps that long.

@@ -1,11 +1,11 @@
 // s(a:b) with the facility's index rules; text-to-number by leading part.
-#include "numeric/text.h"
+#include "runtime/text.h"
 
 #include <cstdlib>
 #include <limits>
 #include <string>
 
-#include "numeric/failure.h"
+#include "runtime/failure.h"
 
 namespace orv {
 

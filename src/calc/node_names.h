@@ -1,0 +1,23 @@
+// The names under which the calculations' tables show nodes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "model/network_model.h"
+
+namespace orv {
+
+/// Default node names: the name of the first node record for a node number, else
+/// real_text of the number ("%G": 1E+06 for a million).
+class NodeNames {
+ public:
+  explicit NodeNames(const NetworkModel& m);
+  std::string operator()(std::int32_t number) const;
+
+ private:
+  std::unordered_map<std::int32_t, std::string> first_name_;
+};
+
+}  // namespace orv

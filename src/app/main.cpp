@@ -10,6 +10,7 @@
 #include "app/main_program.h"
 #include "runtime/failure.h"
 #include "platform/clock.h"
+#include "platform/command_line.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/process_exit.h"
@@ -36,13 +37,14 @@ int main(int argc, char** argv) {
 
   orv::Console& console = orv::process_console();
   orv::Session session(console, orv::shell_runner(), orv::system_clock());
-  const std::vector<std::string> ARGS(argv, argv + argc);
+  const std::vector<std::string> ARGS = orv::command_line_words(argc, argv);
   try {
     orv::main_program(session, ARGS);
   } catch (const orv::ProcessExit& end) {
     return end.status;
   } catch (const orv::RuntimeFailure& failure) {
-    console.write_err(failure.report() + "\a");
+    console.write_err(failure.report());
+    console.beep();
     return -1;
   }
 }

@@ -26,7 +26,7 @@ void runtime_failure(std::string_view message, std::string_view operation,
 std::string warning_text(std::string_view message) {
   std::string text = "Warning: ";
   text += message;
-  text += "\n\a";  // the beep of the facility's warnings
+  text += "\n";
   return text;
 }
 

@@ -1,8 +1,7 @@
 // Line reading and text writing.
 #include "runtime/text_file.h"
 
-#include <sys/stat.h>
-
+#include "platform/files.h"
 #include "runtime/failure.h"
 
 namespace orv {
@@ -11,28 +10,26 @@ TextLines TextLines::open(const std::string& path, std::string name) {
   TextLines lines;
   lines.name_ = std::move(name);
   lines.path_ = path;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  struct stat info {};
-  if (f && (::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
-    std::fclose(f);
-    f = nullptr;
-  }
-  lines.file_.reset(f);
+  lines.file_.reset(open_input_file(path));
   return lines;
 }
 
 TextLines TextLines::from_text(std::string_view text) {
   TextLines lines;
   lines.from_memory_ = true;
-  lines.text_ = std::string(text);
+  lines.buffer_ = std::string(text);
   return lines;
 }
 
 int TextLines::next_byte() {
-  if (from_memory_) {
-    return position_ < text_.size() ? static_cast<unsigned char>(text_[position_++]) : EOF;
+  if (position_ == buffer_.size()) {
+    if (from_memory_) return EOF;
+    buffer_.resize(kChunk);
+    buffer_.resize(std::fread(buffer_.data(), 1, kChunk, file_.get()));
+    position_ = 0;
+    if (buffer_.empty()) return EOF;
   }
-  return getc_unlocked(file_.get());
+  return static_cast<unsigned char>(buffer_[position_++]);
 }
 
 bool TextLines::next(std::string& line) {
@@ -51,7 +48,7 @@ bool TextLines::next(std::string& line) {
   return !line.empty();
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) { file_.reset(std::fopen(path.c_str(), "w")); }
+OutputFile::OutputFile(const std::string& path) : path_(path) { file_.reset(open_output_text_file(path)); }
 
 void OutputFile::write(std::string_view text) {
   if (!file_) return;

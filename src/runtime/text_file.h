@@ -1,7 +1,8 @@
 // Text files as the tool reads and writes them. Reading drops carriage returns,
 // ends at a byte of value 26 and gives lines of at most 1023 bytes with their line
-// end (a longer line comes in pieces). Writing goes out as text through a buffer;
-// a write or a close that fails is remembered, for the caller to report.
+// end (a longer line comes in pieces). Writing goes out as text through a buffer,
+// on Windows with CR LF line ends; a write or a close that fails is remembered,
+// for the caller to report.
 #pragma once
 
 #include <cstdio>
@@ -33,11 +34,12 @@ class TextLines {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  static constexpr size_t kChunk = 64 * 1024;
   int next_byte();
 
   std::unique_ptr<std::FILE, Closer> file_;
   bool from_memory_ = false;
-  std::string text_;
+  std::string buffer_;  // the text in memory, or the chunk of the file being read
   size_t position_ = 0;
   bool ended_ = false;
   std::string name_;

@@ -37,7 +37,10 @@ struct Session {
   /// Prints on standard error.
   void err(std::string_view text) { console.write_err(text); }
   /// Prints the facility's warning "Warning: <message>" with its beep on standard error.
-  void warn(std::string_view message) { err(warning_text(message)); }
+  void warn(std::string_view message) {
+    err(warning_text(message));
+    console.beep();
+  }
 };
 
 }  // namespace orv

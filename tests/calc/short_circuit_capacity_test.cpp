@@ -96,11 +96,9 @@ TEST(ShortCircuitCapacity, ParallelBranchesShareHalfEachAndOneOutOfServiceNone) 
 // which reads only ZS on the pattern of Y, gives what the single-node run gives
 // from one column.
 TEST(ShortCircuitCapacity, SharesSumToTheFaultCurrentAndAgreeWithTheDenseInverse) {
-  test::FakeSession f;
-  load_records(f, test::example("ring12.dat"));
-  test::tie_generators(f, 3);
-  const NetworkModel& m = f.s.model;
-  const ComplexMatrix ZS = test::dense_impedances(m);
+  const test::TiedExample example;
+  const NetworkModel& m = example.m;
+  const ComplexMatrix& ZS = example.ZS;
   const NetworkFactor factor(m);
   const std::vector<FaultAtNode> every = fault_at_every_node(m, factor);
   ASSERT_EQ(every.size(), 12u);

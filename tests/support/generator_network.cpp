@@ -7,6 +7,7 @@
 #include "calc/generator_ties.h"
 #include "calc/network_solve.h"
 #include "numeric/matrix_ops.h"
+#include "support/calc_network.h"
 
 namespace orv::test {
 
@@ -20,6 +21,12 @@ ComplexMatrix dense_impedances(const NetworkModel& m) {
   ComplexMatrix Y = ComplexMatrix::zeros(entries.n, entries.n, "Y");
   for (const MatrixEntry& e : entries.entries) Y.at(e.i, e.j) += e.value;
   return invert(Y).value;
+}
+
+TiedExample::TiedExample() {
+  load_records(f, example("ring12.dat"));
+  tie_generators(f, 3);
+  ZS = dense_impedances(m);
 }
 
 std::string signless_zeros(const std::string& text) {

@@ -20,6 +20,15 @@ void tie_generators(FakeSession& f, std::int32_t CASE);
 /// inverted whole by `invert`.
 ComplexMatrix dense_impedances(const NetworkModel& m);
 
+/// The bundled twelve-node example with its generators tied through Xd'', and
+/// its ZS by the dense inversion.
+struct TiedExample {
+  TiedExample();
+  FakeSession f;
+  const NetworkModel& m = f.s.model;
+  ComplexMatrix ZS;
+};
+
 /// `text` with the minus sign of every printed zero ("-0.00000", "-0.0") turned
 /// into a blank: the residue of a rounding whose sign the tables do not promise.
 std::string signless_zeros(const std::string& text);

@@ -86,11 +86,12 @@ void single_node_table(Session& s, OutputFile& report, const FaultAtNode& x, std
   s.out("\n短絡母線ノード：%d\n", {FB});
 
   const NodeNames names(m);
-  std::string rows =
-      format("\n%10s %15s %20s %10s %6s %8s\n", {"BUS NAME", "BUS kV", "INPEDANSE(R + jX)", "FAULT(MVA)", "IS(kA)", "RATIO(%)"}) +
-      kRule;
+  std::string rows = format("\n%10s %15s %20s %10s %6s %8s\n",
+                            {"BUS NAME", "BUS kV", "INPEDANSE(R + jX)", "FAULT(MVA)", "IS(kA)", "RATIO(%)"}) +
+                     kRule;
   rows += format("%10s %15.1f %10.5f%10.5f %10.1f %6.1f %8.1f\n",
-                 {fitted(names(FB), 10), VB, x.ZSrr.real(), x.ZSrr.imag(), std::abs(x.PS0), fault_current(x.PS0, VB), 100.0});
+                 {fitted(names(FB), 10), VB, x.ZSrr.real(), x.ZSrr.imag(), std::abs(x.PS0),
+                  fault_current(x.PS0, VB), 100.0});
   for (const FaultContribution& c : x.contributions) {
     if (!listed(x, c)) continue;
     const Complex P = c.PS * x.PS0;

@@ -80,8 +80,8 @@ std::optional<std::string_view> title_of(std::int32_t kind) {
 
 std::string node_table(const NetworkModel& m, const std::vector<Complex>& e) {
   const NodeNames names(m);
-  std::string text = format("%15s %20s %10s %20s %5s\n", {"BUS NAME", "V + jV(pu)", "V(pu)", "⊿v(v + jv)(%)", "⊿v(%)"}) +
-                     kRule;
+  std::string text =
+      format("%15s %20s %10s %20s %5s\n", {"BUS NAME", "V + jV(pu)", "V(pu)", "⊿v(v + jv)(%)", "⊿v(%)"}) + kRule;
   for (size_t j = 0; j < m.NN.size(); ++j) {
     const Complex V = 1.0 + e[j];        // every node at 1 + j0 before the disturbance
     const Complex drop = -100.0 * e[j];  // a fall of voltage shows positive

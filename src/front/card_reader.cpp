@@ -179,7 +179,7 @@ void read_card_data(Session& s, const std::string& FNAME) {
   {
     OutputFile echo = open_echo_file(s);
     parse_card_lines(s, buf, echo, BB);
-    echo.close();
+    close_echo_file(s, echo);
   }
   build_network_model(s, BB);
 }

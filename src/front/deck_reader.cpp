@@ -122,7 +122,7 @@ void read_branch_deck(Session& s, const std::string& FNAME) {
   {
     OutputFile echo = open_echo_file(s);
     parse_deck_lines(s, gathered, echo, BB);
-    echo.close();
+    close_echo_file(s, echo);
   }
   s.out("SWNODE=%d\n", {s.model.SWNODE});
   build_network_model(s, BB);

@@ -1,6 +1,8 @@
 // The reader frame and the echo file's line formats.
 #include "front/reader_frame.h"
 
+#include "runtime/failure.h"
+
 namespace orv {
 
 std::string echo_file_path(const Session& s) { return s.settings.mDIR + "data_chk.out"; }
@@ -9,6 +11,13 @@ OutputFile open_echo_file(Session& s) {
   OutputFile echo(echo_file_path(s));
   if (!echo.is_open()) s.warn(std::string(msg::kFileNotOpened) + ": " + echo.path());
   return echo;
+}
+
+void close_echo_file(Session& s, OutputFile& echo) {
+  if (!echo.is_open()) return;  // its open failure has warned already
+  if (echo.close()) return;
+  s.warn(std::string(msg::kFileNotWritten) + ": " + echo.path());
+  s.refused = true;
 }
 
 void announce_reading(Session& s, const std::string& path) {

@@ -19,6 +19,11 @@ std::string echo_file_path(const Session& s);
 /// opened" once, and the load goes on without it.
 OutputFile open_echo_file(Session& s);
 
+/// Closes the echo file. One that could not be written to the end (a full disk,
+/// a size limit) warns "File is not written to the end" with its path and the run
+/// counts as refused; the load goes on, since nothing reads the echo back.
+void close_echo_file(Session& s, OutputFile& echo);
+
 /// Sets xfname to `path` and prints "\n%s を読込み中です。しばらくお待ち下さい\n".
 void announce_reading(Session& s, const std::string& path);
 

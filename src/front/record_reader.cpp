@@ -131,7 +131,7 @@ void read_token_data(Session& s, const std::string& FNAME) {
     OutputFile echo_file = open_echo_file(s);  // emptied before the data file is opened
     TextLines lines = TextLines::open(s.model.xfname);
     parse_token_records(s, lines, echo_file, BB);
-    echo_file.close();
+    close_echo_file(s, echo_file);
   }
   build_network_model(s, BB);
 }

@@ -37,6 +37,12 @@ class RuntimeFailure : public std::exception {
   RuntimeFailure(std::string message, std::string operation, std::vector<Operand> operands);
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& message() const { return message_; }
+  /// The line of input that was being read, "line N: ..." with its line end,
+  /// shown after the operands. The first one given is kept: the innermost
+  /// reading knows its line best.
+  void name_source_line(std::string text) {
+    if (source_line_.empty()) source_line_ = std::move(text);
+  }
   /// The text written on standard error, ending in a line end.
   std::string report() const;
 
@@ -44,6 +50,7 @@ class RuntimeFailure : public std::exception {
   std::string message_;
   std::string operation_;
   std::vector<Operand> operands_;
+  std::string source_line_;
 };
 
 /// Ends the process through the facility's failure path.

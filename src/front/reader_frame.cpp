@@ -1,9 +1,29 @@
 // The reader frame and the echo file's line formats.
 #include "front/reader_frame.h"
 
-#include "runtime/failure.h"
+#include "front/fixed_columns.h"
+#include "platform/encoding.h"
+#include "platform/process_exit.h"
 
 namespace orv {
+
+namespace {
+
+constexpr size_t kNamedBytes = 80;
+
+}  // namespace
+
+std::string naming_line(long number, std::string_view line) {
+  std::string_view shown = without_line_end(line).substr(0, kNamedBytes);
+  shown = shown.substr(0, complete_cp932_prefix(shown));
+  return "line " + std::to_string(number) + ": " + std::string(shown) + "\n";
+}
+
+void refuse_record(Session& s, std::string_view message, long number, std::string_view line) {
+  s.out(message);
+  s.out(naming_line(number, line));
+  end_process(2);
+}
 
 std::string echo_file_path(const Session& s) { return s.settings.mDIR + "data_chk.out"; }
 

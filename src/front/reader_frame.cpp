@@ -1,7 +1,8 @@
 // The reader frame and the echo file's line formats.
 #include "front/reader_frame.h"
 
-#include "front/fixed_columns.h"
+#include <cmath>
+
 #include "platform/encoding.h"
 #include "platform/process_exit.h"
 
@@ -26,6 +27,13 @@ void refuse_record(Session& s, std::string_view message, long number, std::strin
 }
 
 std::string echo_file_path(const Session& s) { return s.settings.mDIR + "data_chk.out"; }
+
+void require_finite(Session& s, double value, Columns c, std::string_view label, const NumberedLine& line) {
+  if (std::isfinite(value)) return;
+  refuse_record(s,
+                format("\n%d-%d列目：%sの数値が範囲外です。データを確認して下さい。\n", {c.first, c.last, label}),
+                line.number, line.text);
+}
 
 OutputFile open_echo_file(Session& s) {
   OutputFile echo(echo_file_path(s));

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "front/fixed_columns.h"
 #include "runtime/failure.h"
 #include "runtime/text_file.h"
 #include "services/session.h"
@@ -29,6 +30,11 @@ std::string naming_line(long number, std::string_view line);
 /// then its naming line, on standard output; the process ends with status 2, a
 /// data file not accepted.
 [[noreturn]] void refuse_record(Session& s, std::string_view message, long number, std::string_view line);
+
+/// Refuses the record on `line` as refuse_record does when `value`, read from its
+/// columns `c`, is not finite (1e999); the message names the field by its columns
+/// and `label`: "\n36-45列目：送電線抵抗（ＰＵ値）の数値が範囲外です。データを確認して下さい。\n".
+void require_finite(Session& s, double value, Columns c, std::string_view label, const NumberedLine& line);
 
 /// `read()`, the reading of the record on line `number`, `line`; a failure of the
 /// facility there carries the record's naming line after its operands, on

@@ -82,6 +82,47 @@ TEST(FrontEndToEnd, ColumnCheckMessages) {
   }
 }
 
+// Shows that in the card and deck formats a real field that is not finite stops
+// the load with a message naming the field, the line that names the record and
+// status 2 on standard output, and that a failure of the facility (a card too
+// short, a swing-node line too short) ends with its message, the naming line and
+// status 255 on standard error.
+TEST(FrontEndToEnd, RefusedCardsAndDeckLinesAreNamed) {
+  //                           123456789012345678901234567890123456789012345678901234567890
+  const std::string card =    "T        7       101       102          1e999    0.2000             LINE-7";
+  const std::string short_card = "T        7       101       102";
+  const std::string start = "1   SYSTEM (BRANCH) \n", end = "1       TAP-CONTROL DATA\n";
+  const std::string deck_line =
+      "              7       101       102          0.0200      1e999                                      LINE-7";
+  const std::string swing = std::string(43, ' ') + "KSW ( SWING NODE NO. )" + std::string(16, ' ') + "  101";
+  const std::string loaded = "データ読込み完了\n";
+  const std::string beyond = "の数値が範囲外です。データを確認して下さい。\n";
+  struct Case {
+    std::string text;
+    int status;
+    std::string out_tail;  // the end of standard output
+    std::string err_tail;  // the end of standard error
+  } cases[] = {
+      {"TEND\n" + card + "\n", 2,
+       loaded + "\n36-45列目：送電線抵抗（ＰＵ値）" + beyond + "line 2: " + card + "\n", ""},
+      {"TEND\n" + short_card + "\n", 255, loaded, "line 2: " + short_card + "\n\a"},
+      {start + deck_line + "\n" + end, 2,
+       "START FLAG\nEND FLAG\n" + loaded + "\n55-63列目：送電線リアクタンス（ＰＵ値）" + beyond + "line 2: " +
+           deck_line.substr(0, 80) + "\n",
+       ""},
+      {swing + "\n" + start + end, 255, reading("bad.dat"), "line 1: " + swing.substr(0, 80) + "\n\a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    dir.write("bad.dat", c.text);
+    const ToolRun run = run_tool(dir, {"bad.dat", "7", "101", "0", "0", "0"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), c.out_tail.size())), c.out_tail) << run.out;
+    EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), c.err_tail.size())), c.err_tail) << run.err;
+  }
+}
+
 // Shows that a branch of zero impedance stops the run with its line, the error
 // message and status -1, with the echo file complete.
 TEST(FrontEndToEnd, ZeroImpedanceStop) {

@@ -23,6 +23,7 @@ std::string report_path(const Session& s, std::string_view prefix, std::int32_t 
 }
 
 std::optional<OutputFile> open_report(Session& s, const std::string& path, std::string_view title) {
+  s.computation.report_failed = false;
   OutputFile report(path);
   if (!report.is_open()) {
     refuse(s, "\n結果ファイルをオープンできませんでした。キーを押して下さい。！！！！\n");
@@ -36,6 +37,7 @@ std::optional<OutputFile> open_report(Session& s, const std::string& path, std::
 void close_report(Session& s, OutputFile& report) {
   // The file that is kept says, as the console did, that its figures may be unsound.
   for (const std::string& warning : s.computation.warnings) report.write(warning_line(warning));
+  s.computation.warnings.clear();  // a second report of the same computation repeats only its own
   write_elapsed_time(s, report);
   if (report.close()) return;
   s.computation.report_failed = true;

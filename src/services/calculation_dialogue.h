@@ -39,8 +39,9 @@ std::string report_path(const Session& s, std::string_view prefix, std::int32_t 
 /// no file.
 std::optional<OutputFile> open_report(Session& s, const std::string& path, std::string_view title);
 
-/// The warnings printed since the computation started ("Warning: <message>\n"
-/// each, without the beep), the elapsed-time line, then the file is closed. A
+/// The warnings printed since the computation started or its last report was
+/// closed ("Warning: <message>\n" each, without the beep), the elapsed-time line,
+/// then the file is closed. A
 /// report that could not be written to the end (a full disk, a size limit) is
 /// refused with its name on standard error, as an open failure is; the run
 /// counts as refused and end_with_report says nothing.

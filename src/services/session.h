@@ -18,10 +18,12 @@
 
 namespace orv {
 
-/// What the computation under way has met since announce_computation started it.
+/// What the computation under way has met since announce_computation started it:
+/// the facility's warnings it printed, in order, until a report repeats them
+/// (close_report), and whether its last report could not be written to the end.
 struct ComputationRecord {
-  std::vector<std::string> warnings;  // the facility's warnings it printed, in order
-  bool report_failed = false;         // its report could not be written to the end
+  std::vector<std::string> warnings;
+  bool report_failed = false;
 };
 
 struct Session {

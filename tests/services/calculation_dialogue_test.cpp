@@ -21,31 +21,35 @@ std::string end_like(const std::string& text, const std::string& expected) {
 }
 
 // Shows that each warning printed since the computation started stands in the
-// report, without the beep, directly before the elapsed-time line, and that the
-// next computation starts without them.
+// report, without the beep, directly before the elapsed-time line; that a second
+// report does not repeat them, and that a new computation starts without them.
 TEST(ReportFrame, WarningsOfTheComputationBeforeTheElapsedTime) {
   test::TempDir dir;
   FakeSession f;
   f.s.model.xfname = "net.dat";
+  auto write_report = [&](const std::string& name) {
+    std::optional<OutputFile> report = open_report(f.s, dir.file(name), "TITLE");
+    ASSERT_TRUE(report);
+    report->write("LAST ROW\n");
+    close_report(f.s, *report);
+  };
   announce_computation(f.s);
   f.s.computation_warning(msg::kSingular);
   f.s.computation_warning(msg::kSingular);
   EXPECT_EQ(f.console.err, kWarningLine + "\a" + kWarningLine + "\a");
-  std::optional<OutputFile> report = open_report(f.s, dir.file("a.out"), "TITLE");
-  ASSERT_TRUE(report);
-  report->write("LAST ROW\n");
-  close_report(f.s, *report);
+  write_report("a.out");
   const std::string warned = "LAST ROW\n" + kWarningLine + kWarningLine + "\n演算時間：      0秒\n";
   EXPECT_EQ(end_like(dir.read("a.out"), warned), warned);
   EXPECT_FALSE(f.s.refused);
 
-  announce_computation(f.s);
-  report = open_report(f.s, dir.file("b.out"), "TITLE");
-  ASSERT_TRUE(report);
-  report->write("LAST ROW\n");
-  close_report(f.s, *report);
   const std::string quiet = "入力ファイル名:net.dat\nLAST ROW\n\n演算時間：      0秒\n";
-  EXPECT_EQ(end_like(dir.read("b.out"), quiet), quiet);
+  write_report("b.out");
+  EXPECT_EQ(end_like(dir.read("b.out"), quiet), quiet) << "a second report of the computation";
+
+  f.s.computation_warning(msg::kSingular);  // a loop coefficient's solve, no report
+  announce_computation(f.s);
+  write_report("c.out");
+  EXPECT_EQ(end_like(dir.read("c.out"), quiet), quiet) << "the next computation";
 }
 
 // Shows that a report that cannot be written to the end is refused with its name
@@ -70,6 +74,15 @@ TEST(ReportFrame, ReportNotWrittenToTheEndIsRefused) {
     EXPECT_EQ(f.console.out.find("計算結果は"), std::string::npos) << f.console.out;
     EXPECT_EQ(f.console.unread(), "\n") << "no key is waited for";
     EXPECT_EQ(f.s.settings.mOUTFILE, "");
+
+    // The next report that is written ends as usual.
+    test::TempDir dir;
+    report = open_report(f.s, dir.file("good.out"), "TITLE");
+    ASSERT_TRUE(report);
+    close_report(f.s, *report);
+    end_with_report(f.s, "good.out");
+    const std::string& shown = menu ? f.console.err : f.console.out;
+    EXPECT_NE(shown.find("計算結果は「good.out」"), std::string::npos) << shown;
   }
 }
 

@@ -92,7 +92,7 @@ void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const st
   s.settings.mWAIT = 0.5;
   load_network_data(s, FNAME);
   run_action(s, number, p1, p2, p3, p4, OPTS);
-  end_process(0);
+  end_process(s.refused ? 3 : 0);
 }
 
 [[noreturn]] void usage_error(Session& s) {

@@ -28,6 +28,9 @@ class TextLines {
   bool is_open() const { return file_ != nullptr || from_memory_; }
   /// The next line with its line end when it has one. False at the end of the file.
   bool next(std::string& line);
+  /// The 1-based number in the file of the line that next() gave last; the
+  /// pieces of a line longer than kMaxLine bytes carry the number of their line.
+  long line_number() const { return line_number_; }
 
  private:
   struct Closer {
@@ -40,6 +43,8 @@ class TextLines {
   std::string text_;
   size_t position_ = 0;
   bool ended_ = false;
+  long line_ends_ = 0;  // line ends given so far
+  long line_number_ = 0;
   std::string name_;
   std::string path_;
 };

@@ -43,34 +43,83 @@ TEST(FrontEndToEnd, BatchLoadWritesTheEchoFile) {
   EXPECT_EQ(run.err, "");
 }
 
-// Shows that a record with the wrong number of columns stops the load with its
-// kind's message and status 0, after the records before it were echoed.
+// Shows that a record with the wrong number of columns, or with a field that does
+// not fit (a negative circuit count, an integer beyond 32 bits, a real that is not
+// finite), stops the load with its kind's message, the line that names it and
+// status 2, after the records before it were echoed.
 TEST(FrontEndToEnd, ColumnCheckMessages) {
+  const std::string branch =
+      "\nデータ列が８列ありません。データを確認して下さい。\n１列目：Ｂ（大文字）\n２列目：ブランチ番号\n"
+      "３列目：送電端ノード番号\n４列目：受電端ノード番号\n５列目：送電線回線数\n"
+      "６列目：送電線抵抗（ＰＵ値）\n７列目：送電線リアクタンス（ＰＵ値）\n８列目：送電線名称\n";
+  const std::string generator =
+      "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｇ（大文字）\n２列目：ＧＭＶＡ\n"
+      "３列目：ノード番号\n４列目：xd(GMVAベース,pu)\n５列目：xd'(GMVAベース,pu)\n"
+      "６列目：xd'(GMVAベース,pu)\n７列目：発電機名称\n";
+  const std::string node =
+      "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｎ（大文字）\n２列目：ノード番号\n"
+      "３列目：発電機発生(pu)\n４列目：負荷(pu)\n５列目：ノード名称\n";
   struct Case {
     const char* record;
     std::string message;
   } cases[] = {
-      {"B 2 20 30 1 0.0 0.1\n",
-       "\nデータ列が８列ありません。データを確認して下さい。\n１列目：Ｂ（大文字）\n２列目：ブランチ番号\n"
-       "３列目：送電端ノード番号\n４列目：受電端ノード番号\n５列目：送電線回線数\n"
-       "６列目：送電線抵抗（ＰＵ値）\n７列目：送電線リアクタンス（ＰＵ値）\n８列目：送電線名称\n"},
-      {"G 10 500 1.5 0.3 GEN\n",
-       "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｇ（大文字）\n２列目：ＧＭＶＡ\n"
-       "３列目：ノード番号\n４列目：xd(GMVAベース,pu)\n５列目：xd'(GMVAベース,pu)\n"
-       "６列目：xd'(GMVAベース,pu)\n７列目：発電機名称\n"},
-      {"N 10 0.5 0.1\n",
-       "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｎ（大文字）\n２列目：ノード番号\n"
-       "３列目：発電機発生(pu)\n４列目：負荷(pu)\n５列目：ノード名称\n"},
+      {"B 2 20 30 1 0.0 0.1", branch},
+      {"G 10 500 1.5 0.3 GEN", generator},
+      {"N 10 0.5 0.1", node},
+      {"B 2 20 30 -2 0.0 0.1 NEGATIVE", branch},
+      {"G 99999999999 500 1.5 0.3 0.2 GEN", generator},
+      {"N 10 1e999 0.1 NORTH", node},
   };
   const std::string first = "B          1         10         20  1    0.00000    0.10000 L1\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     TempDir dir;
-    dir.write("bad.dat", std::string("B 1 10 20 1 0 0.1 L1\n") + c.record + "N 10 1 0 X\n");
+    dir.write("bad.dat", std::string("B 1 10 20 1 0 0.1 L1\n") + c.record + "\nN 10 1 0 X\n");
     const ToolRun run = run_tool(dir, {"bad.dat", "7", "10", "0", "0", "0"});
-    EXPECT_EQ(run.status, 0);
-    expect_same_text(reading("bad.dat") + first + c.message, run.out, "console");
+    EXPECT_EQ(run.status, 2);
+    expect_same_text(reading("bad.dat") + first + c.message + "line 2: " + c.record + "\n", run.out, "console");
     EXPECT_EQ(dir.read("out/data_chk.out"), first);
+  }
+}
+
+// Shows that in the card and deck formats a real field that is not finite stops
+// the load with a message naming the field, the line that names the record and
+// status 2 on standard output, and that a failure of the facility (a card too
+// short, a swing-node line too short) ends with its message, the naming line and
+// status 255 on standard error.
+TEST(FrontEndToEnd, RefusedCardsAndDeckLinesAreNamed) {
+  //                           123456789012345678901234567890123456789012345678901234567890
+  const std::string card =    "T        7       101       102          1e999    0.2000             LINE-7";
+  const std::string short_card = "T        7       101       102";
+  const std::string start = "1   SYSTEM (BRANCH) \n", end = "1       TAP-CONTROL DATA\n";
+  const std::string deck_line =
+      "              7       101       102          0.0200      1e999                                      LINE-7";
+  const std::string swing = std::string(43, ' ') + "KSW ( SWING NODE NO. )" + std::string(16, ' ') + "  101";
+  const std::string loaded = "データ読込み完了\n";
+  const std::string beyond = "の数値が範囲外です。データを確認して下さい。\n";
+  struct Case {
+    std::string text;
+    int status;
+    std::string out_tail;  // the end of standard output
+    std::string err_tail;  // the end of standard error
+  } cases[] = {
+      {"TEND\n" + card + "\n", 2,
+       loaded + "\n36-45列目：送電線抵抗（ＰＵ値）" + beyond + "line 2: " + card + "\n", ""},
+      {"TEND\n" + short_card + "\n", 255, loaded, "line 2: " + short_card + "\n\a"},
+      {start + deck_line + "\n" + end, 2,
+       "START FLAG\nEND FLAG\n" + loaded + "\n55-63列目：送電線リアクタンス（ＰＵ値）" + beyond + "line 2: " +
+           deck_line.substr(0, 80) + "\n",
+       ""},
+      {swing + "\n" + start + end, 255, reading("bad.dat"), "line 1: " + swing.substr(0, 80) + "\n\a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TempDir dir;
+    dir.write("bad.dat", c.text);
+    const ToolRun run = run_tool(dir, {"bad.dat", "7", "101", "0", "0", "0"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.substr(run.out.size() - std::min(run.out.size(), c.out_tail.size())), c.out_tail) << run.out;
+    EXPECT_EQ(run.err.substr(run.err.size() - std::min(run.err.size(), c.err_tail.size())), c.err_tail) << run.err;
   }
 }
 

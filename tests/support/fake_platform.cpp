@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace orv::test {
 
 FakeSession::FakeSession(std::string input) : console(std::move(input)), s(console, runner, clock) {
@@ -18,13 +20,27 @@ int exit_status_of(const std::function<void()>& action) {
   return 1000;
 }
 
-std::string failure_of(const std::function<void()>& action) {
+namespace {
+
+std::optional<RuntimeFailure> caught_failure(const std::function<void()>& action) {
   try {
     action();
   } catch (const RuntimeFailure& failure) {
-    return failure.message();
+    return failure;
   }
-  return "";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string failure_of(const std::function<void()>& action) {
+  const std::optional<RuntimeFailure> failure = caught_failure(action);
+  return failure ? failure->message() : "";
+}
+
+std::string failure_report_of(const std::function<void()>& action) {
+  const std::optional<RuntimeFailure> failure = caught_failure(action);
+  return failure ? failure->report() : "";
 }
 
 }  // namespace orv::test

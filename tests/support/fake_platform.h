@@ -77,4 +77,7 @@ int exit_status_of(const std::function<void()>& action);
 /// Message of the RuntimeFailure that `action` ends with ("" when none).
 std::string failure_of(const std::function<void()>& action);
 
+/// The whole report of the RuntimeFailure that `action` ends with ("" when none).
+std::string failure_report_of(const std::function<void()>& action);
+
 }  // namespace orv::test

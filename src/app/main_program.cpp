@@ -11,7 +11,6 @@
 #include "front/network_check.h"
 #include "runtime/text.h"
 #include "platform/command_runner.h"
-#include "platform/files.h"
 #include "platform/process_exit.h"
 
 namespace orv {
@@ -155,13 +154,13 @@ void draw_menu(Session& s) {
 }  // namespace
 
 void make_output_dir(Session& s) {
-  if (!path_exists(s.settings.mDIR)) s.runner.run("mkdir " + s.settings.mDIR);
+  if (!s.files.path_exists(s.settings.mDIR)) s.runner.run("mkdir " + s.settings.mDIR);
 }
 
 void choose_nkf(Session& s) {
   if (s.settings.mPLATFORM == 0) {
     s.settings.mNKF = "nkfwin.exe";
-  } else if (path_exists("./nkf")) {
+  } else if (s.files.path_exists("./nkf")) {
     s.settings.mNKF = "./nkf";
   }
 }
@@ -177,8 +176,8 @@ void choose_editor(Session& s) {
     s.settings.mEDIT = "notepad";
     return;
   }
-  if (path_exists("/usr/bin/zenity")) s.settings.mEDIT = "gedit";
-  if (path_exists("/usr/bin/kdialog")) s.settings.mEDIT = "kwrite";
+  if (s.files.path_exists("/usr/bin/zenity")) s.settings.mEDIT = "gedit";
+  if (s.files.path_exists("/usr/bin/kdialog")) s.settings.mEDIT = "kwrite";
 }
 
 void main_program(Session& s, const std::vector<std::string>& ARGS) {

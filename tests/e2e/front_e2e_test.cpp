@@ -2,7 +2,7 @@
 // echo file, the record checks and stops, and the menu's file keys.
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
+#include "support/menu_screen.h"
 #include "support/ring12_echo.h"
 #include "support/tool_run.h"
 
@@ -118,34 +118,6 @@ TEST(FrontEndToEnd, LineLongerThan1023Bytes) {
             "N         10    1.00000    0.00000 A\n");
 }
 
-// The menu's screen up to its prompt, with or without the data-file line.
-std::string menu_screen(const std::string& data_file) {
-  std::string screen =
-      "/////////////////////////////////////////////////\n"
-      "/   電力系統解析ツール ORVELLA  Ver 2.13a        /\n"
-      "/         url:http://orvella.example/     /\n"
-      "/                          2009.10 by Kirou.t   /\n"
-      "/////////////////////////////////////////////////\n\n"
-      "    １     ：送電線開放時の分流係数計算\n"
-      "    ２     ：発電機並入時の分流係数計算\n"
-      "    ３     ：ループ地点のループ係数計算\n"
-      "    ４     ：任意ノード間のループ係数\n"
-      "    ５     ：短絡容量計算\n"
-      "    ６     ：電圧電流分布計算\n"
-      "    ７     ：潮流計算（直流法）\n\n"
-      "    Ｒ)ead ：系統定数データ読込み\n"
-      "    Ｃ)heck：ネットワークチェック\n"
-      "    Ｆ)ind ：データ検索\n"
-      "    Ｖ)iew ：入力データ表示（コンソール）\n"
-      "    Ｏ)ot  ：出力データ表示（エディタ）\n"
-      "    Ｓ)ave ：データ保持して終了\n"
-      "    Ｅ)nd  ：終了\n\n";
-  if (!data_file.empty()) screen += "    データファイル:" + data_file + "\n\n";
-  return screen + "            実行番号を選べ：";
-}
-
-bool desktop_dialogs_present() { return path_exists("/usr/bin/zenity") || path_exists("/usr/bin/kdialog"); }
-
 // Shows that without "getfile" the menu has no data-file line, V does nothing, and
 // S ends with status 0 leaving the directory as it was.
 TEST(FrontEndToEnd, MenuWithoutDataFile) {
@@ -155,35 +127,6 @@ TEST(FrontEndToEnd, MenuWithoutDataFile) {
   EXPECT_EQ(run.out, menu_screen("") + menu_screen(""));
   EXPECT_EQ(run.err, "");
   EXPECT_FALSE(dir.exists("getfile"));
-}
-
-// Shows that key R without a chooser asks for the name, keeps it in "getfile" and
-// reads the file, and the next redraw names it; V shows it and waits for a key.
-TEST(FrontEndToEnd, MenuTypedNameAndView) {
-  if (desktop_dialogs_present()) GTEST_SKIP() << "a desktop file dialog would answer instead";
-  TempDir dir;
-  dir.write("net.dat", "B 1 10 20 1 0 0.1 L1\n");
-  const ToolRun run = run_tool(dir, {}, "R\nnet.dat\nV\n\nS\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(dir.read("getfile"), "net.dat\n");
-  expect_same_text(menu_screen("") + "\n    ファイル名を入力：ans = \n" + reading("net.dat") +
-                       "B          1         10         20  1    0.00000    0.10000 L1\n" + kConverting +
-                       menu_screen("net.dat") +
-                       "B 1 10 20 1 0 0.1 L1\n" + menu_screen("net.dat"),
-                   run.out, "console");
-  const std::string wait = "データを確認したら何かキーを押して下さい\n";
-  EXPECT_EQ(run.err, wait + "\r" + std::string(wait.size(), ' ') + "\r");
-}
-
-// Shows that a typed name of no data file is still kept in "getfile", the choice
-// counts as none, and the menu shows no data-file line.
-TEST(FrontEndToEnd, MenuTypedNameOfNoFile) {
-  if (desktop_dialogs_present()) GTEST_SKIP() << "a desktop file dialog would answer instead";
-  TempDir dir;
-  const ToolRun run = run_tool(dir, {}, "r\nnone.dat\ns\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(dir.read("getfile"), "none.dat\n");
-  EXPECT_EQ(run.out, menu_screen("") + "\n    ファイル名を入力：ファイルを選択できませんでした！！！\n" + menu_screen(""));
 }
 
 // Shows that E removes "getfile" only when it names a readable data file, and that

@@ -1,28 +1,19 @@
 // Format recognition, the hand-off file "getfile" and the chooser.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "front/data_loading.h"
 #include "runtime/failure.h"
 #include "support/fake_platform.h"
+#include "support/in_temp_dir.h"
 #include "support/tool_run.h"
 
 namespace orv {
 namespace {
 
 using test::FakeSession;
+using test::InTempDir;
 using test::TempDir;
-
-// Works in a temporary directory, since "getfile" lives in the working directory.
-struct InTempDir {
-  InTempDir() : old(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir.path().c_str()), 0); }
-  ~InTempDir() {
-    EXPECT_EQ(chdir(old), 0);
-    free(old);
-  }
-  TempDir dir;
-  char* old;
-};
 
 TEST(DetectFileType, FirstDecidingLineWins) {
   struct Case {
@@ -108,7 +99,6 @@ TEST(LoadNetworkData, NoChoiceLeavesTheModelAndNamesErr) {
 }
 
 TEST(ChooseDataFile, TypedNameAtEndOfInputFails) {
-  if (access("/usr/bin/zenity", F_OK) == 0 || access("/usr/bin/kdialog", F_OK) == 0) GTEST_SKIP();
   InTempDir here;
   FakeSession f;
   f.s.settings.mPLATFORM = 1;

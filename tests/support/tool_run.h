@@ -11,6 +11,8 @@ namespace orv::test {
 class TempDir {
  public:
   TempDir();
+  /// The start of every TempDir's path.
+  static std::string prefix();
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -30,7 +32,9 @@ struct ToolRun {
   std::string err;
 };
 
-/// Runs orvelcalc with `args` in `dir`, standard input fed from `input`.
+/// Runs orvelcalc with `args` in `dir`, standard input fed from `input`. Its PATH
+/// holds only cat, more, mkdir and rm, so that no converter or editor of the
+/// machine is found.
 ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "");
 
 /// A bundled example network's text.

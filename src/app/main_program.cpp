@@ -129,7 +129,7 @@ void draw_menu(Session& s) {
       pause_message(s, "データを確認したら何かキーを押して下さい\n", 0);
     }
     if (key == "E" || key == "e") {
-      if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm getfile");
+      if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm " + quote_argument(kGetfile));
       end_process(0);
     }
     if (key == "O" || key == "o") open_last_report(s);
@@ -154,7 +154,7 @@ void draw_menu(Session& s) {
 }  // namespace
 
 void make_output_dir(Session& s) {
-  if (!s.files.path_exists(s.settings.mDIR)) s.runner.run("mkdir " + s.settings.mDIR);
+  if (!s.files.path_exists(s.settings.mDIR)) s.runner.run("mkdir " + quote_argument(s.settings.mDIR));
 }
 
 void choose_nkf(Session& s) {
@@ -167,8 +167,10 @@ void choose_nkf(Session& s) {
 
 void open_last_report(Session& s) {
   const RunSettings& r = s.settings;
-  if (r.mPLATFORM == 1 && converter_available(s)) s.runner.run(r.mNKF + " -w --overwrite " + r.mOUTFILE);
-  if (!r.mEDIT.empty()) s.runner.run(r.mEDIT + " " + r.mOUTFILE + " &");
+  if (r.mEDIT.empty()) return;  // nothing to open the report in, so nothing to convert either
+  const std::string report = quote_argument(r.mOUTFILE);
+  if (r.mPLATFORM == 1 && converter_available(s)) s.runner.run(r.mNKF + " -w --overwrite " + report);
+  s.runner.run(r.mEDIT + " " + report + " &");
 }
 
 void choose_editor(Session& s) {

@@ -12,8 +12,6 @@ namespace orv {
 
 namespace {
 
-const std::string kGetfile = "getfile";
-
 // On the Linux command set the chosen data file is converted in place to Shift_JIS
 // with LF line ends, the encoding of every text of the tool.
 void convert_data_file(Session& s, const std::string& path) {

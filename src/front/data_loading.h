@@ -8,6 +8,9 @@
 
 namespace orv {
 
+/// The hand-off file in the working directory; its first word is the chosen path.
+inline constexpr const char* kGetfile = "getfile";
+
 /// Format codes of detect_file_type.
 enum FileType { kCardFormat = 1, kLoadFlowDeck = 2, kRecordFormat = 3 };
 

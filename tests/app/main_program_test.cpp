@@ -58,5 +58,104 @@ TEST(Menu, TypedNameOfNoFile) {
   EXPECT_EQ(f.runner.commands, Commands{});
 }
 
+// Shows which editor the menu picks from the desktop dialogs the host has.
+TEST(ChooseEditor, ByTheDesktopDialogs) {
+  struct Case {
+    int platform;
+    std::vector<std::string> dialogs;
+    const char* editor;
+  } cases[] = {
+      {1, {}, ""},
+      {1, {"/usr/bin/zenity"}, "gedit"},
+      {1, {"/usr/bin/kdialog"}, "kwrite"},
+      {1, {"/usr/bin/zenity", "/usr/bin/kdialog"}, "kwrite"},
+      {0, {"/usr/bin/zenity"}, "notepad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.dialogs));
+    FakeSession f;
+    f.s.settings.mPLATFORM = c.platform;
+    for (const std::string& d : c.dialogs) f.files.add(d);
+    choose_editor(f.s);
+    EXPECT_EQ(f.s.settings.mEDIT, c.editor);
+  }
+}
+
+// Shows that the converter is "./nkf" only when that file is there.
+TEST(ChooseNkf, SiblingConverterFirst) {
+  FakeSession f;
+  choose_nkf(f.s);
+  EXPECT_EQ(f.s.settings.mNKF, "nkf");
+  f.files.add("./nkf");
+  choose_nkf(f.s);
+  EXPECT_EQ(f.s.settings.mNKF, "./nkf");
+  f.s.settings.mPLATFORM = 0;
+  choose_nkf(f.s);
+  EXPECT_EQ(f.s.settings.mNKF, "nkfwin.exe");
+}
+
+// Shows that a missing output directory is made with its path quoted, and a
+// present one is left alone.
+TEST(MakeOutputDir, OnlyWhenMissing) {
+  FakeSession f;
+  f.s.settings.mDIR = "my out/";
+  make_output_dir(f.s);
+  EXPECT_EQ(f.runner.commands, Commands{"mkdir 'my out/'"});
+  f.runner.commands.clear();
+  f.files.add("my out/", test::FakeFileSystem::Kind::kDirectory);
+  make_output_dir(f.s);
+  EXPECT_EQ(f.runner.commands, Commands{});
+}
+
+// Shows the command lines of key O: the report converted to UTF-8 when a
+// converter is found (Linux set only), then the editor; the report's path quoted
+// in both; nothing at all without an editor.
+TEST(OpenLastReport, ConverterAndEditorLines) {
+  const std::string report = "out/flow 101.out";
+  struct Case {
+    int platform;
+    const char* editor;
+    const char* converter_found;  // "nkf" on the PATH, "./nkf" beside the tool, or ""
+    Commands commands;
+    const char* why;
+  } cases[] = {
+      {1, "gedit", "nkf", {"nkf -w --overwrite 'out/flow 101.out'", "gedit 'out/flow 101.out' &"}, "both lines"},
+      {1, "kwrite", "./nkf", {"./nkf -w --overwrite 'out/flow 101.out'", "kwrite 'out/flow 101.out' &"},
+       "the sibling converter"},
+      {1, "gedit", "", {"gedit 'out/flow 101.out' &"}, "no converter: the editor alone"},
+      {1, "", "nkf", {}, "no editor: no conversion either"},
+      {0, "notepad", "nkf", {"notepad 'out/flow 101.out' &"}, "the Windows set converts nothing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    FakeSession f;
+    f.s.settings.mPLATFORM = c.platform;
+    f.s.settings.mEDIT = c.editor;
+    f.s.settings.mOUTFILE = report;
+    const std::string converter = c.converter_found;
+    if (converter == "nkf") f.files.commands.insert("nkf");
+    if (converter == "./nkf") f.files.add("./nkf");
+    if (!converter.empty()) f.s.settings.mNKF = converter;
+    open_last_report(f.s);
+    EXPECT_EQ(f.runner.commands, c.commands);
+  }
+}
+
+// Shows that key E removes "getfile" through the runner when it names a data
+// file, and leaves it alone when it does not.
+TEST(Menu, EndKeyRemovesGetfile) {
+  InTempDir here;
+  test::write_file("net.dat", "B 1 10 20 1 0 0.1 L1\n");
+  test::write_file("getfile", "net.dat\n");
+  FakeSession named("E\n");
+  EXPECT_EQ(run_menu(named), 0);
+  EXPECT_EQ(named.runner.commands, Commands{"rm 'getfile'"});
+
+  test::write_file("getfile", "gone.dat\n");
+  FakeSession unnamed("e\n");
+  EXPECT_EQ(run_menu(unnamed), 0);
+  EXPECT_EQ(unnamed.runner.commands, Commands{});
+}
+
 }  // namespace
 }  // namespace orv

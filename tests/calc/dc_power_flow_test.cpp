@@ -175,7 +175,7 @@ TEST(DcPowerFlow, MenuEndSetsTheReportThatKeyOOpens) {
   EXPECT_EQ(menu.f.s.settings.mOUTFILE, path);
   open_last_report(menu.f.s);
   ASSERT_FALSE(menu.f.runner.commands.empty());
-  EXPECT_EQ(menu.f.runner.commands.back(), "editor " + path + " &");
+  EXPECT_EQ(menu.f.runner.commands.back(), "editor '" + path + "' &");
 
   FlowRun batch;
   load_records(batch.f, "B 1 1 2 1 0 0.1 A\nN 2 0 0.3 TWO\n");

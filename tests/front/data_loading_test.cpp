@@ -69,6 +69,50 @@ TEST(ReadGetfile, FirstWordNamingAReadableFile) {
     FakeSession f;
     EXPECT_EQ(read_getfile(f.s), c.expected);
     EXPECT_EQ(f.console.out, "");
+    EXPECT_EQ(f.runner.commands, std::vector<std::string>{}) << "no converter on the PATH";
+  }
+}
+
+// Shows that the chosen data file is converted to Shift_JIS in place at every
+// read of "getfile" when the converter is found, its path quoted.
+TEST(ReadGetfile, ConvertsTheNamedFile) {
+  InTempDir here;
+  test::write_file("it's.dat", "B 1 10 20 1 0 0.1 L\n");
+  test::write_file("getfile", "it's.dat\n");
+  FakeSession f;
+  f.files.commands.insert("nkf");
+  EXPECT_EQ(read_getfile(f.s), "it's.dat");
+  EXPECT_EQ(read_getfile(f.s), "it's.dat");
+  const std::string line = "nkf -s -Lu --overwrite 'it'\\''s.dat'";
+  EXPECT_EQ(f.runner.commands, (std::vector<std::string>{line, line}));
+}
+
+// Shows that the Linux set runs the first chooser the host has, in the order
+// zenity, kdialog, ./pickfile, with the command line of each, then converts the
+// choice that "getfile" holds.
+TEST(ChooseDataFile, LinuxChoosersInTheirOrder) {
+  const std::string zenity = "o=$(zenity --file-selection);printf '%s\\n' \"$o\" > getfile";
+  const std::string kdialog = "o=$(kdialog --getopenfilename ~ \"*.*\");printf '%s\\n' \"$o\" > getfile";
+  struct Case {
+    std::vector<std::string> present;
+    std::string chooser;
+  } cases[] = {
+      {{"/usr/bin/zenity", "/usr/bin/kdialog", "./pickfile"}, zenity},
+      {{"/usr/bin/kdialog", "./pickfile"}, kdialog},
+      {{"./pickfile"}, "./pickfile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooser);
+    InTempDir here;
+    test::write_file("a.dat", "B 1 10 20 1 0 0.1 L\n");
+    test::write_file("getfile", "a.dat\n");  // as the chooser would leave it
+    FakeSession f;
+    f.s.settings.mPLATFORM = 1;
+    for (const std::string& p : c.present) f.files.add(p);
+    f.files.commands.insert("nkf");
+    EXPECT_EQ(choose_data_file(f.s), "a.dat");
+    EXPECT_EQ(f.runner.commands, (std::vector<std::string>{c.chooser, "nkf -s -Lu --overwrite 'a.dat'"}));
+    EXPECT_EQ(f.console.out, "ans = \n");
   }
 }
 

@@ -144,9 +144,9 @@ void draw_menu(Session& s) {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '7') number = key[0] - '0';
     if (number != 0) {
       load_network_data(s, FNAME);
-      // The menu asks every calculation for its parameters; 999 makes the
-      // line-outage factors ask their circuit question.
-      run_action(s, number, 0, number == 1 ? 999 : 0, 0, 0, "");
+      // The menu asks every calculation for its parameters, the line-outage
+      // factors their circuit question too.
+      run_action(s, number, 0, number == 1 ? kAskCircuits : 0, 0, 0, "");
     }
   }
 }

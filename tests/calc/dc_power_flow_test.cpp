@@ -63,7 +63,8 @@ TEST(DcPowerFlow, RadialChainByHand) {
   // as generation; it is named by its number.
   EXPECT_TRUE(contains(report, "SWING NODE\n         1    0.00000   -0.00000 変更前\n"
                           "         1    0.50000    0.00000 変更後\n\n"));
-  EXPECT_TRUE(contains(report, "-0.0                    1\n"));
+  // Its angle is 0, printed with the sign of a rounding residue.
+  EXPECT_TRUE(contains(test::ignore_zero_signs(report), "         1      0.000        0.0                    1\n"));
 }
 
 // A ring of three equal reactances X = 0.1 with a load of 0.3 at node 2 fed from

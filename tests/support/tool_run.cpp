@@ -121,6 +121,11 @@ std::string mask_report_times(std::string report) {
   return std::regex_replace(report, elapsed, "$1<seconds>");
 }
 
+std::string ignore_zero_signs(const std::string& text) {
+  static const std::regex negative_zero("-0(\\.0*)?(?![0-9.Ee])");
+  return std::regex_replace(text, negative_zero, " 0$1");
+}
+
 void expect_same_text(const std::string& expected, const std::string& actual, const std::string& what) {
   if (expected == actual) return;
   std::istringstream e(expected), a(actual);

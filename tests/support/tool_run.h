@@ -44,6 +44,13 @@ std::string example(const std::string& name);
 /// parts that vary from run to run.
 std::string mask_report_times(std::string report);
 
+/// Writes every number that rounds to zero without its sign: "-0.000" becomes
+/// " 0.000" and "-0" " 0", the columns kept. A value that is zero by the
+/// equations may come out of an elimination as a residue of either sign (the
+/// swing node's angle is about -5e-21), so texts compared through this do not
+/// depend on the order of the elimination.
+std::string ignore_zero_signs(const std::string& text);
+
 /// Fails with the first differing line when `actual` is not `expected`.
 void expect_same_text(const std::string& expected, const std::string& actual, const std::string& what);
 

@@ -83,14 +83,17 @@ void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const st
   const int p4 = leading_integer(ARGS[6]);
   s.settings.mWAIT = 0.5;
   load_network_data(s, FNAME);
+  // A number of no calculation is a usage error, told after the load, whose
+  // messages and echo file stay as they are.
+  if (number < 1 || number > 9) end_process(kStatusNotAccepted);
   run_action(s, number, p1, p2, p3, p4, OPTS);
-  end_process(0);
+  end_process(s.calculation_refused ? kStatusRefused : kStatusDone);
 }
 
 [[noreturn]] void usage_error(Session& s) {
   s.out("引数が違います\n");
   s.out("Orvelcalc ファイルタイプ[123] データファイル名 計算種別[57] スイングノード｜Ｘｄ種別[123] ノード|ブランチ\n");
-  end_process(0);
+  end_process(kStatusNotAccepted);
 }
 
 void draw_menu(Session& s) {
@@ -121,7 +124,7 @@ void draw_menu(Session& s) {
     if (FNAME != "non") s.out("    データファイル:%s\n\n", {FNAME});
     s.out("            実行番号を選べ：");
     const ScanList k = scan_input(s, "%s");
-    if (k.empty()) end_process(0);  // standard input has ended
+    if (k.empty()) end_process(kStatusDone);  // standard input has ended
     const std::string& key = k.word(1, "k");
 
     if ((key == "V" || key == "v") && FNAME != "non") {
@@ -130,10 +133,10 @@ void draw_menu(Session& s) {
     }
     if (key == "E" || key == "e") {
       if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm " + quote_argument(kGetfile));
-      end_process(0);
+      end_process(kStatusDone);
     }
     if (key == "O" || key == "o") open_last_report(s);
-    if (key == "S" || key == "s") end_process(0);
+    if (key == "S" || key == "s") end_process(kStatusDone);
     if (key == "R" || key == "r") {
       std::string chosen;
       load_network_data(s, chosen);

@@ -54,7 +54,9 @@ void load_network_data(Session& s, std::string& name) {
 
 int detect_file_type(Session& s, const std::string& name) {
   s.model.xfname = name;
-  TextLines file = TextLines::open(s.model.xfname);
+  // A directory, a device or a pipe would be read without end or wait for a
+  // writer: it counts as a data file that does not open, like a missing one.
+  TextLines file = s.files.regular_file(name) ? TextLines::open(name) : TextLines::unopened(name);
   std::string line;
   while (file.next(line)) {
     if (line.size() < 4) continue;
@@ -64,7 +66,7 @@ int detect_file_type(Session& s, const std::string& name) {
     if (line.compare(0, 2, "B ") == 0) return kRecordFormat;
   }
   s.out("ファイルタイプを認識できませんでした。\n終了します\n");
-  end_process(0);
+  end_process(kStatusNotAccepted);
 }
 
 std::string choose_data_file(Session& s) {

@@ -32,6 +32,8 @@ struct Session {
 
   std::string scan_rest;         // what the scanned reads keep of their current line
   std::uint64_t timer_start_ms = 0;
+  /// Set when a calculation refused to run; a batch run then ends with status 3.
+  bool calculation_refused = false;
 
   /// Prints on standard output (flushed at once).
   void out(std::string_view text) { console.write_out(text); }

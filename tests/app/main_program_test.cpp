@@ -58,6 +58,19 @@ TEST(Menu, TypedNameOfNoFile) {
   EXPECT_EQ(f.runner.commands, Commands{});
 }
 
+// Shows that a calculation that refuses in the menu returns to the menu, and that
+// S then ends with status 0.
+TEST(Menu, RefusalReturnsToTheMenu) {
+  InTempDir here;
+  test::write_file("net.dat", "B 1 10 20 1 0 0.1 L1\nN 10 1 0 A\n");
+  test::write_file("getfile", "net.dat\n");
+  FakeSession f("7\n999\nS\n");  // key 7, swing node 999, then S
+  EXPECT_EQ(run_menu(f), 0);
+  EXPECT_EQ(f.console.err, "\nノードが存在しません。キーを押して下さい。！！！！\n");
+  const std::string prompt = test::menu_screen("net.dat");
+  EXPECT_EQ(f.console.out.rfind(prompt), f.console.out.size() - prompt.size()) << "the menu drawn again";
+}
+
 // Shows which editor the menu picks from the desktop dialogs the host has.
 TEST(ChooseEditor, ByTheDesktopDialogs) {
   struct Case {

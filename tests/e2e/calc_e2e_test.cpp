@@ -120,12 +120,13 @@ TEST(CalcEndToEnd, BatchLineOutageReport) {
       << run.out;
 }
 
-// Shows that a refusal in batch mode is shown on standard error and writes no report.
+// Shows that a refusal in batch mode is shown on standard error, writes no report
+// and ends with status 3.
 TEST(CalcEndToEnd, BatchRefusalWritesNoReport) {
   TempDir dir;
   dir.write("ring.dat", kRing);
   const ToolRun run = run_tool(dir, {"ring.dat", "1", "8", "0", "0", "0"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "\n該当する送電線がありません。キーを押して下さい。！！！！\n");
   EXPECT_FALSE(dir.exists("out/bunryu8.out"));
 }

@@ -17,13 +17,14 @@ std::string reading(const std::string& path) {
   return text.replace(text.find("%s"), 2, path);
 }
 
-// Shows that every argument count but none and six is refused with the usage lines.
+// Shows that every argument count but none and six is refused with the usage
+// lines and status 2.
 TEST(FrontEndToEnd, UsageErrorForOtherArgumentCounts) {
   TempDir dir;
   for (const auto& args : std::vector<std::vector<std::string>>{
            {"a"}, {"a", "7", "1", "0", "0"}, {"a", "7", "1", "0", "0", "0", "0"}}) {
     const ToolRun run = run_tool(dir, args);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out,
               "引数が違います\n"
               "Orvelcalc ファイルタイプ[123] データファイル名 計算種別[57] スイングノード｜Ｘｄ種別[123] "
@@ -32,12 +33,13 @@ TEST(FrontEndToEnd, UsageErrorForOtherArgumentCounts) {
 }
 
 // Shows that a batch run loads the file, echoes every record on the console and
-// into out/data_chk.out, and that a calculation number outside 1 to 9 runs nothing.
+// into out/data_chk.out, and that a calculation number outside 1 to 9 runs
+// nothing after the load and ends as a usage error.
 TEST(FrontEndToEnd, BatchLoadWritesTheEchoFile) {
   TempDir dir;
   dir.write("ring12.dat", example("ring12.dat"));
   const ToolRun run = run_tool(dir, {"ring12.dat", "0", "0", "0", "0", "0"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   expect_same_text(reading("ring12.dat") + ring12_echo() + kConverting, run.out, "console");
   expect_same_text(ring12_echo(), dir.read("out/data_chk.out"), "echo file");
   EXPECT_EQ(run.err, "");
@@ -91,13 +93,13 @@ TEST(FrontEndToEnd, ZeroImpedanceStop) {
   EXPECT_EQ(dir.read("out/data_chk.out"), echo);
 }
 
-// Shows that a file of no known format ends with status 0 and its message, and a
+// Shows that a file of no known format ends with status 2 and its message, and a
 // missing file with the runtime's file failure and status -1.
 TEST(FrontEndToEnd, UnrecognisedAndMissingFiles) {
   TempDir dir;
   dir.write("notes.txt", "TEN\nb lowercase record\n B 1 2 3 leading blank\nB short\n");
   ToolRun run = run_tool(dir, {"notes.txt", "7", "1", "0", "0", "0"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "ファイルタイプを認識できませんでした。\n終了します\n");
 
   run = run_tool(dir, {"missing.dat", "7", "1", "0", "0", "0"});
@@ -112,7 +114,7 @@ TEST(FrontEndToEnd, LineLongerThan1023Bytes) {
   TempDir dir;
   dir.write("long.dat", std::string(1023, '*') + "B 1 10 20 1 0 0.1 LONG\nN 10 1 0 A\n");
   const ToolRun run = run_tool(dir, {"long.dat", "0", "0", "0", "0", "0"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2) << "calculation 0 runs nothing";
   EXPECT_EQ(dir.read("out/data_chk.out"),
             "B          1         10         20  1    0.00000    0.10000 LONG\n"
             "N         10    1.00000    0.00000 A\n");

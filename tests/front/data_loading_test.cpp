@@ -36,7 +36,7 @@ TEST(DetectFileType, FirstDecidingLineWins) {
     test::write_file(dir.file("f.dat"), c.text);
     FakeSession f;
     if (c.type == 0) {
-      EXPECT_EQ(test::exit_status_of([&] { detect_file_type(f.s, dir.file("f.dat")); }), 0);
+      EXPECT_EQ(test::exit_status_of([&] { detect_file_type(f.s, dir.file("f.dat")); }), kStatusNotAccepted);
       EXPECT_EQ(f.console.out, "ファイルタイプを認識できませんでした。\n終了します\n");
     } else {
       EXPECT_EQ(detect_file_type(f.s, dir.file("f.dat")), c.type);
@@ -45,6 +45,20 @@ TEST(DetectFileType, FirstDecidingLineWins) {
   }
   FakeSession f;
   EXPECT_EQ(test::failure_of([&] { detect_file_type(f.s, "non"); }), msg::kFileNotOpened);
+}
+
+// Shows that what the file system calls no regular file is refused as a file
+// that does not open, before a byte is read: here a readable record file on the
+// disk stands behind each of those kinds.
+TEST(DetectFileType, RefusesWhatIsNoRegularFile) {
+  using Kind = test::FakeFileSystem::Kind;
+  for (const Kind kind : {Kind::kDirectory, Kind::kSpecialFile, Kind::kMissing}) {
+    InTempDir here;
+    test::write_file("net.dat", "B 1 10 20 1 0 0.1 L\n");
+    FakeSession f;
+    f.files.add("net.dat", kind);
+    EXPECT_EQ(test::failure_of([&] { detect_file_type(f.s, "net.dat"); }), msg::kFileNotOpened);
+  }
 }
 
 TEST(ReadGetfile, FirstWordNamingAReadableFile) {

@@ -8,9 +8,7 @@
 namespace orv {
 
 TextLines TextLines::open(const std::string& path, std::string name) {
-  TextLines lines;
-  lines.name_ = std::move(name);
-  lines.path_ = path;
+  TextLines lines = unopened(path, std::move(name));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   struct stat info {};
   if (f && (::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
@@ -18,6 +16,13 @@ TextLines TextLines::open(const std::string& path, std::string name) {
     f = nullptr;
   }
   lines.file_.reset(f);
+  return lines;
+}
+
+TextLines TextLines::unopened(const std::string& path, std::string name) {
+  TextLines lines;
+  lines.name_ = std::move(name);
+  lines.path_ = path;
   return lines;
 }
 

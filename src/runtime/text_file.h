@@ -22,6 +22,9 @@ class TextLines {
   /// Opens `path` for reading; a file that does not open (a directory included)
   /// gives a reader whose first read fails with "File is not opened".
   static TextLines open(const std::string& path, std::string name = "fid");
+  /// A reader of a file that was refused before its opening: its first read fails
+  /// with "File is not opened", as open()'s does for a file that does not open.
+  static TextLines unopened(const std::string& path, std::string name = "fid");
   /// Lines of `text`, read by the same rules as a file's.
   static TextLines from_text(std::string_view text);
 

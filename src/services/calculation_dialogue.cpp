@@ -10,7 +10,10 @@ std::int32_t ask_node_or_branch(Session& s, std::string_view prompt) {
   return edit_number(s, s.settings.mFNO, "FB");
 }
 
-void refuse(Session& s, std::string_view message) { pause_message(s, message, s.settings.mWAIT); }
+void refuse(Session& s, std::string_view message) {
+  s.refused = true;
+  pause_message(s, message, s.settings.mWAIT);
+}
 
 void announce_computation(Session& s) {
   s.out("\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n");

@@ -23,7 +23,8 @@ inline constexpr const char* kNodeNotFound = "\nノードが存在しません�
 /// default mFNO, then reads the number with edit_number labelled "FB".
 std::int32_t ask_node_or_branch(Session& s, std::string_view prompt);
 
-/// Shows `message` on standard error for mWAIT seconds; no key is read.
+/// Shows `message` on standard error for mWAIT seconds; no key is read. Marks the
+/// session's calculation as refused.
 void refuse(Session& s, std::string_view message);
 
 /// "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n", then the timer starts

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace orv {
 
@@ -27,8 +28,8 @@ struct ComputationRecord {
 };
 
 struct Session {
-  Session(Console& console_in, CommandRunner& runner_in, Clock& clock_in)
-      : console(console_in), runner(runner_in), clock(clock_in) {}
+  Session(Console& console_in, CommandRunner& runner_in, Clock& clock_in, FileSystem& files_in)
+      : console(console_in), runner(runner_in), clock(clock_in), files(files_in) {}
 
   NetworkModel model;
   RunSettings settings;
@@ -36,6 +37,7 @@ struct Session {
   Console& console;
   CommandRunner& runner;
   Clock& clock;
+  FileSystem& files;
 
   std::string scan_rest;         // what the scanned reads keep of their current line
   std::uint64_t timer_start_ms = 0;

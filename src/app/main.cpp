@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/process_exit.h"
 
 namespace {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, on_interrupt);
 
   orv::Console& console = orv::process_console();
-  orv::Session session(console, orv::shell_runner(), orv::system_clock());
+  orv::Session session(console, orv::shell_runner(), orv::system_clock(), orv::host_file_system());
   const std::vector<std::string> ARGS = orv::command_line_words(argc, argv);
   try {
     orv::main_program(session, ARGS);

@@ -7,10 +7,15 @@
 namespace orv {
 
 TextLines TextLines::open(const std::string& path, std::string name) {
+  TextLines lines = unopened(path, std::move(name));
+  lines.file_.reset(open_input_file(path));
+  return lines;
+}
+
+TextLines TextLines::unopened(const std::string& path, std::string name) {
   TextLines lines;
   lines.name_ = std::move(name);
   lines.path_ = path;
-  lines.file_.reset(open_input_file(path));
   return lines;
 }
 
@@ -35,6 +40,7 @@ int TextLines::next_byte() {
 bool TextLines::next(std::string& line) {
   if (!is_open()) runtime_failure(msg::kFileNotOpened, "read line of " + path_, {{name_, 0, 0}});
   line.clear();
+  line_number_ = line_ends_ + 1;
   while (!ended_ && line.size() < kMaxLine) {
     const int c = next_byte();
     if (c == EOF || c == 26) {
@@ -43,7 +49,10 @@ bool TextLines::next(std::string& line) {
     }
     if (c == '\r') continue;
     line += static_cast<char>(c);
-    if (c == '\n') break;
+    if (c == '\n') {
+      ++line_ends_;
+      break;
+    }
   }
   return !line.empty();
 }

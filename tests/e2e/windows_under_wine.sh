@@ -114,7 +114,7 @@ compare_runs() {
     [ -z "$d" ] || problems+=("out/$f differs:" "$d")
     [ "$(bare_line_ends "$w/out/$f")" = 0 ] || problems+=("out/$f has line ends without CR")
   done
-  if [ ${#problems[@]} -eq 0 ]; then pass "$what"; else fail "$what" "${problems[@]}"; fi
+  if [ ${#problems[@]} -eq 0 ]; then pass "$what  [status $(cat "$w/.status"); out/: $(echo $wfiles)]"; else fail "$what" "${problems[@]}"; fi
 }
 
 # Batch mode: every calculation on each example, with parameters that the

@@ -4,10 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/failure.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
+#include "runtime/text_file.h"
 #include "support/fake_platform.h"
 
 namespace orv {
@@ -61,6 +65,47 @@ TEST(LeadingNumber, RealsByTheirLeadingPart) {
   }
 }
 
+// Shows that the checked forms give the same values within range, and nothing for
+// what the plain forms would hold at a bound or turn into an infinity.
+TEST(LeadingNumber, CheckedFormsRefuseWhatDoesNotFit) {
+  struct IntegerCase {
+    const char* text;
+    std::optional<std::int32_t> expected;
+    const char* why;
+  } integers[] = {
+      {" 12x", 12, "within range: the plain value"},
+      {"2147483647", 2147483647, "the highest 32-bit value"},
+      {"-2147483648", -2147483647 - 1, "the lowest 32-bit value"},
+      {"2147483648", std::nullopt, "one above the range"},
+      {"-2147483649", std::nullopt, "one below the range"},
+      {"99999999999", std::nullopt, "the plain form holds it at 2147483647"},
+      {"000000000000000000012", 12, "leading zeros do not count as size"},
+      {"abc", 0, "no number is 0, as in the plain form"},
+  };
+  for (const IntegerCase& c : integers) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(checked_leading_integer(c.text), c.expected);
+  }
+  EXPECT_EQ(leading_integer("-99999999999"), -2147483647 - 1) << "the plain form holds it at the lower bound";
+
+  struct RealCase {
+    const char* text;
+    std::optional<double> expected;
+    const char* why;
+  } reals[] = {
+      {"1.5e2", 150.0, "finite: the plain value"},
+      {"1e308", 1e308, "large but finite"},
+      {"1e999", std::nullopt, "beyond a double: an infinity"},
+      {"-1e999", std::nullopt, "beyond a double, negative"},
+      {"1e-999", 0.0, "below a double's smallest: 0, finite"},
+      {"inf", 0.0, "no words for infinity: no number, 0"},
+  };
+  for (const RealCase& c : reals) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(checked_leading_real(c.text), c.expected);
+  }
+}
+
 TEST(ByteRange, InclusiveOneBasedRangesFailLikeTheIndexChecks) {
   const std::string s = "ABCDE";
   EXPECT_EQ(byte_range(s, 2, 4, "str"), "BCD");
@@ -80,6 +125,27 @@ TEST(RuntimeFailure, ReportNamesOperationAndOperands) {
   } catch (const RuntimeFailure& f) {
     EXPECT_EQ(f.report(), "Error: Index is out of range\n  in substring (2:9)\n  operand str [1 x 3]\n");
   }
+}
+
+TEST(RuntimeFailure, SourceLineAfterTheOperandsTheFirstKept) {
+  try {
+    byte_range("ABC", 2, 9, "str");
+    FAIL();
+  } catch (RuntimeFailure& f) {
+    f.name_source_line("line 6: G3 short\n");
+    f.name_source_line("line 5: G1 card\n");
+    EXPECT_EQ(f.report(),
+              "Error: Index is out of range\n  in substring (2:9)\n  operand str [1 x 3]\nline 6: G3 short\n");
+  }
+}
+
+TEST(TextLines, LineNumbersCountLineEndsNotPieces) {
+  // Line 2 is longer than 1023 bytes: both its pieces are line 2.
+  TextLines lines = TextLines::from_text("a\r\n" + std::string(1500, 'x') + "\nlast");
+  std::string line;
+  std::vector<long> numbers;
+  while (lines.next(line)) numbers.push_back(lines.line_number());
+  EXPECT_EQ(numbers, (std::vector<long>{1, 2, 2, 3}));
 }
 
 TEST(Format, NonFiniteRealsAsSignedWords) {

@@ -1,8 +1,11 @@
 // Test doubles of the platform: scripted console input with captured output, a
-// runner that records command lines, a clock that stands still.
+// runner that records command lines, a clock that stands still, and a file
+// system that holds only what the test puts in it.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,30 @@ class FixedClock final : public Clock {
   std::uint64_t step_ms = 0;  // added at every reading
 };
 
+/// The file system as the test sets it up. A path that the test added answers as
+/// its kind says. Of the rest, only the test's own files are looked up on the
+/// disk: relative paths (a test that uses them works in its own temporary
+/// directory) and paths in a TempDir. Everything else of the host, the desktop
+/// dialogs in /usr/bin among it, is absent, and no command is on the PATH unless
+/// added, so no test depends on what the machine has installed.
+class FakeFileSystem final : public FileSystem {
+ public:
+  enum class Kind { kMissing, kFile, kDirectory, kUnreadableFile, kSpecialFile /* a device or a pipe */ };
+  void add(const std::string& path, Kind kind = Kind::kFile) { paths[path] = kind; }
+
+  bool path_exists(const std::string& path) override;
+  bool path_readable(const std::string& path) override;
+  bool regular_file(const std::string& path) override;
+  bool command_on_path(std::string_view name) override { return commands.count(std::string(name)) != 0; }
+
+  std::map<std::string, Kind> paths;
+  std::set<std::string> commands;  // found on the PATH
+
+ private:
+  const Kind* added(const std::string& path) const;
+  static bool on_disk(const std::string& path);
+};
+
 /// A session on fakes, with the run settings of a start in menu mode. Warnings
 /// that the session prints land in `console.err`.
 struct FakeSession {
@@ -70,6 +97,7 @@ struct FakeSession {
   ScriptedConsole console;
   RecordingRunner runner;
   FixedClock clock;
+  FakeFileSystem files;
   Session s;
 };
 
@@ -78,5 +106,8 @@ int exit_status_of(const std::function<void()>& action);
 
 /// Message of the RuntimeFailure that `action` ends with ("" when none).
 std::string failure_of(const std::function<void()>& action);
+
+/// The whole report of the RuntimeFailure that `action` ends with ("" when none).
+std::string failure_report_of(const std::function<void()>& action);
 
 }  // namespace orv::test

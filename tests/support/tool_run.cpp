@@ -12,6 +12,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace orv::test {
 
@@ -27,8 +28,10 @@ void write_file(const std::string& path, const std::string& content) {
   out << content;
 }
 
+std::string TempDir::prefix() { return (std::filesystem::temp_directory_path() / "orvelcalc-").string(); }
+
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orvelcalc-XXXXXX").string();
+  std::string pattern = prefix() + "XXXXXX";
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -44,9 +47,44 @@ void TempDir::write(const std::string& name, const std::string& content) const {
 std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
+namespace {
+
+// The PATH of the tool's runs: one folder that holds only the commands of the
+// tool's own command lines (the output directory, the viewer, the removal of
+// "getfile"), so that a converter or an editor that the machine has installed is
+// never found and run on test data.
+const std::string& tool_path() {
+  static const TempDir bin;
+  static const bool linked = [] {
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    for (const char* name : {"cat", "more", "mkdir", "rm"}) {
+      std::istringstream folders(path);
+      for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+          std::filesystem::create_symlink(candidate, bin.file(name));
+          break;
+        }
+      }
+    }
+    return true;
+  }();
+  (void)linked;
+  return bin.path();
+}
+
+}  // namespace
+
 ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input) {
   const std::string in_path = dir.file(".stdin"), out_path = dir.file(".stdout"), err_path = dir.file(".stderr");
   write_file(in_path, input);
+  std::vector<std::string> environment{"PATH=" + tool_path()};
+  for (char** e = environ; *e; ++e) {
+    if (std::string_view(*e).rfind("PATH=", 0) != 0) environment.emplace_back(*e);
+  }
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
@@ -60,7 +98,7 @@ ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const
     std::vector<std::string> copies(args);
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(121);
   }
   int status = 0;
@@ -81,6 +119,11 @@ std::string mask_report_times(std::string report) {
   static const std::regex elapsed("(演算時間：) *[0-9]+");
   report = std::regex_replace(report, created, "$1<time>");
   return std::regex_replace(report, elapsed, "$1<seconds>");
+}
+
+std::string ignore_zero_signs(const std::string& text) {
+  static const std::regex negative_zero("-0(\\.0*)?(?![0-9.Ee])");
+  return std::regex_replace(text, negative_zero, " 0$1");
 }
 
 void expect_same_text(const std::string& expected, const std::string& actual, const std::string& what) {

@@ -11,6 +11,8 @@ namespace orv::test {
 class TempDir {
  public:
   TempDir();
+  /// The start of every TempDir's path.
+  static std::string prefix();
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -30,7 +32,9 @@ struct ToolRun {
   std::string err;
 };
 
-/// Runs orvelcalc with `args` in `dir`, standard input fed from `input`.
+/// Runs orvelcalc with `args` in `dir`, standard input fed from `input`. Its PATH
+/// holds only cat, more, mkdir and rm, so that no converter or editor of the
+/// machine is found.
 ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "");
 
 /// A bundled example network's text.
@@ -39,6 +43,13 @@ std::string example(const std::string& name);
 /// Replaces the creation-time line and the elapsed seconds of a report, the only
 /// parts that vary from run to run.
 std::string mask_report_times(std::string report);
+
+/// Writes every number that rounds to zero without its sign: "-0.000" becomes
+/// " 0.000" and "-0" " 0", the columns kept. A value that is zero by the
+/// equations may come out of an elimination as a residue of either sign (the
+/// swing node's angle is about -5e-21), so texts compared through this do not
+/// depend on the order of the elimination.
+std::string ignore_zero_signs(const std::string& text);
 
 /// Fails with the first differing line when `actual` is not `expected`.
 void expect_same_text(const std::string& expected, const std::string& actual, const std::string& what);

@@ -177,6 +177,23 @@ else
     "$(tail -3 "$work/windows/.out" | iconv -f CP932 -t UTF-8 -c)"
 fi
 
+# Key E removes "getfile" through the command interpreter ("del" on the Windows
+# set); key S keeps it.
+for key in e s; do
+  fresh_dirs ring12.dat
+  echo ring12.dat >"$work/windows/getfile"
+  echo "$key" >"$work/end-key"
+  run "$work/windows" "$work/end-key" "$wine" "$windows_exe"
+  if [ "$key" = e ]; then kept=no; else kept=yes; fi
+  if [ -f "$work/windows/getfile" ]; then present=yes; else present=no; fi
+  if [ "$(cat "$work/windows/.status")" = 0 ] && [ "$present" = "$kept" ]; then
+    pass "menu, key $key: getfile kept: $kept"
+  else
+    fail "menu, key $key" "status $(cat "$work/windows/.status"), getfile kept: $present, not $kept" \
+      "$(tr -d '\r' <"$work/windows/.err" | tail -2)"
+  fi
+done
+
 # The console key by key, in a terminal that Wine makes a Windows console of.
 # wait_for TEXT: until the screen shows TEXT (30 s at most).
 screen() { tmux -L "$tmux_socket" capture-pane -p -t console; }

@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#ifdef ORVELCALC_HAVE_AMD
+#include <amd.h>
+#endif
+
 #include "numeric/minimum_degree.h"
+#include "support/calc_network.h"
 
 namespace orv {
 namespace {
@@ -179,6 +186,51 @@ TEST(MinimumDegree, GeneratedGridsFillFarLessThanInNaturalOrder) {
     EXPECT_LT(entries_of_L(n, edges, P), entries_of_L(n, edges, natural_order(n)) / 2);
   }
 }
+
+#ifdef ORVELCALC_HAVE_AMD
+
+std::vector<int> amd_of(const Pattern& A) {
+  std::vector<int> P(static_cast<size_t>(A.n));
+  EXPECT_GE(amd_order(A.n, A.p.data(), A.i.data(), P.data(), nullptr, nullptr), AMD_OK);
+  return P;
+}
+
+// The fill of the two orders on one network: the build's own within a small
+// factor of AMD's (and often below it: its degrees are exact, AMD's bounds).
+void expect_fill_close_to_amd(int n, const std::vector<Edge>& edges, const std::string& what) {
+  const Pattern A = lower_pattern(n, edges);
+  const std::vector<int> P = order_of(A);
+  ASSERT_TRUE(is_permutation_of_rows(P, n));
+  const long own = entries_of_L(n, edges, P), amd = entries_of_L(n, edges, amd_of(A));
+  std::printf("%s: %d nodes, %zu branches; entries of L: minimum degree %ld, AMD %ld (%.2f)\n", what.c_str(), n,
+              edges.size(), own, amd, double(own) / double(amd));
+  EXPECT_LE(own, amd + amd / 4) << what;
+}
+
+TEST(MinimumDegree, FillCloseToAmdOnGeneratedGrids) {
+  for (const int k : {30, 100}) expect_fill_close_to_amd(k * k, grid_like(k, 7u * k), "grid " + std::to_string(k));
+}
+
+// The public networks in the record format, beside the repository (see CMake's
+// ORVELCALC_SHARED_DATA); the branches in service give the pattern of Y.
+TEST(MinimumDegree, FillCloseToAmdOnPublicNetworks) {
+  const std::string data = ORVELCALC_SHARED_DATA;
+  if (data.empty()) GTEST_SKIP() << "no shared/data folder beside the repository";
+  for (const char* name : {"case2383wp.dat", "case9241pegase.dat", "case13659pegase.dat"}) {
+    SCOPED_TRACE(name);
+    test::FakeSession f;
+    test::load_records(f, test::read_file(data + "/" + name));
+    const NetworkModel& m = f.s.model;
+    ASSERT_GT(m.node_count(), 2000);
+    std::vector<Edge> edges;
+    for (const IncidenceColumn& c : m.C) {
+      if (c.sending_row > 0 && c.receiving_row > 0) edges.push_back({c.sending_row - 1, c.receiving_row - 1});
+    }
+    expect_fill_close_to_amd(m.node_count(), edges, name);
+  }
+}
+
+#endif
 
 }  // namespace
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
@@ -25,25 +26,27 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// One output stream, converted to UTF-8 only on a UTF-8 terminal. A lead byte
-// left at the end of a write waits for its second byte.
+// One output stream, converted to UTF-8 only on a UTF-8 terminal, by a converter
+// opened once. A lead byte left at the end of a write waits for its second byte.
 class OutputStream {
  public:
-  explicit OutputStream(int fd) : fd_(fd), convert_(::isatty(fd) == 1 && locale_is_utf8()) {}
+  explicit OutputStream(int fd) : fd_(fd) {
+    if (::isatty(fd) == 1 && locale_is_utf8()) converter_ = std::make_unique<TextConverter>("UTF-8", "CP932");
+  }
   void write(std::string_view bytes) {
-    if (!convert_) {
+    if (!converter_) {
       write_all(fd_, bytes);
       return;
     }
     pending_.append(bytes);
     const size_t complete = complete_cp932_prefix(pending_);
-    write_all(fd_, cp932_to_utf8(std::string_view(pending_).substr(0, complete)));
+    write_all(fd_, converter_->convert(std::string_view(pending_).substr(0, complete)));
     pending_.erase(0, complete);
   }
 
  private:
   int fd_;
-  bool convert_;
+  std::unique_ptr<TextConverter> converter_;
   std::string pending_;
 };
 
@@ -53,7 +56,9 @@ class PosixConsole final : public Console {
       : out_(STDOUT_FILENO),
         err_(STDERR_FILENO),
         input_is_terminal_(::isatty(STDIN_FILENO) == 1),
-        output_is_terminal_(::isatty(STDOUT_FILENO) == 1) {}
+        output_is_terminal_(::isatty(STDOUT_FILENO) == 1) {
+    if (input_is_terminal_ && locale_is_utf8()) input_converter_ = std::make_unique<TextConverter>("CP932", "UTF-8");
+  }
 
   void write_out(std::string_view bytes) override { out_.write(bytes); }
   void write_err(std::string_view bytes) override { err_.write(bytes); }
@@ -74,7 +79,7 @@ class PosixConsole final : public Console {
         break;
       }
     }
-    if (input_is_terminal_ && locale_is_utf8()) line = utf8_to_cp932(line);
+    if (input_converter_) line = input_converter_->convert(line);
     return true;
   }
 
@@ -142,6 +147,7 @@ class PosixConsole final : public Console {
   OutputStream err_;
   bool input_is_terminal_;
   bool output_is_terminal_;
+  std::unique_ptr<TextConverter> input_converter_;
   std::string buffer_;
   size_t position_ = 0;
   bool eof_ = false;

@@ -1,9 +1,8 @@
 // Process start of orvelcalc: floating-point exceptions masked, signal handlers,
 // the 1-based argument list, then the main routine; every road ends the process.
-#include <unistd.h>
+#include <signal.h>
 
 #include <cfenv>
-#include <csignal>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,20 @@
 
 namespace {
 
-void on_floating_point_signal(int) {
-  static const char text[] = "Floating point execption\n";
-  (void)!::write(STDERR_FILENO, text, sizeof text - 1);
-  ::_exit(-2);
-}
+// The signal ends write out what standard output holds before they end the
+// process (end_process_at_signal is async-signal-safe), so text printed before
+// the signal is kept, and kept before the signal's message.
+void on_floating_point_signal(int) { orv::end_process_at_signal(-2, "Floating point execption\n"); }
 
-void on_interrupt(int) { ::_exit(1); }
+void on_interrupt(int) { orv::end_process_at_signal(1, nullptr); }
+
+void handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);  // one end at a time
+  action.sa_flags = 0;          // no SA_RESTART: a write blocked at the signal returns, so the end comes
+  sigaction(signal, &action, nullptr);
+}
 
 }  // namespace
 
@@ -30,9 +36,9 @@ int main(int argc, char** argv) {
   // A division by zero in the calculations gives an infinity, not a trap.
   std::fenv_t environment;
   std::feholdexcept(&environment);
-  std::signal(SIGFPE, on_floating_point_signal);
-  std::signal(SIGINT, on_interrupt);
-  std::signal(SIGTERM, on_interrupt);
+  handle(SIGFPE, on_floating_point_signal);
+  handle(SIGINT, on_interrupt);
+  handle(SIGTERM, on_interrupt);
 
   orv::Console& console = orv::process_console();
   orv::Session session(console, orv::shell_runner(), orv::system_clock());
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
   try {
     orv::main_program(session, ARGS);
   } catch (const orv::ProcessExit& end) {
+    console.flush_out();
     return end.status;
   } catch (const orv::RuntimeFailure& failure) {
     console.write_err(failure.report() + "\a");

@@ -14,6 +14,7 @@ void refuse(Session& s, std::string_view message) { pause_message(s, message, s.
 
 void announce_computation(Session& s) {
   s.out("\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n");
+  s.console.flush_out();  // seen while the computation runs
   start_timer(s);
 }
 

@@ -1,12 +1,17 @@
 #include "support/tool_run.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +49,25 @@ void TempDir::write(const std::string& name, const std::string& content) const {
 std::string TempDir::read(const std::string& name) const { return read_file(file(name)); }
 bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
 
+namespace {
+
+[[noreturn]] void exec_tool(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string program = ORVELCALC_BIN;
+  argv.push_back(program.data());
+  std::vector<std::string> copies(args);
+  for (std::string& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  ::_exit(121);
+}
+
+int shell_status(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+}  // namespace
+
 ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input) {
   const std::string in_path = dir.file(".stdin"), out_path = dir.file(".stdout"), err_path = dir.file(".stderr");
   write_file(in_path, input);
@@ -54,23 +78,122 @@ ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
-    std::vector<char*> argv;
-    std::string program = ORVELCALC_BIN;
-    argv.push_back(program.data());
-    std::vector<std::string> copies(args);
-    for (std::string& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(121);
+    for (const int fd : {in, out, err}) ::close(fd);
+    exec_tool(args);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
   ToolRun run;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.status = shell_status(status);
   run.out = read_file(out_path);
   run.err = read_file(err_path);
   ::unlink(in_path.c_str()), ::unlink(out_path.c_str()), ::unlink(err_path.c_str());
   return run;
+}
+
+RunningTool::RunningTool(const TempDir& dir, const std::vector<std::string>& args, Output output)
+    : kind_(output), file_(dir.file(".output")) {
+  if (kind_ == Output::kTerminal) {
+    termios raw{};
+    ::cfmakeraw(&raw);
+    int master = -1;
+    pid_ = ::forkpty(&master, nullptr, &raw, nullptr);
+    if (pid_ == 0) {
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+      ::setenv("LC_ALL", "C", 1);
+      exec_tool(args);
+    }
+    input_ = output_fd_ = master;
+    return;
+  }
+  int in[2], out[2];
+  if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+    const int target = kind_ == Output::kFile ? ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out[1];
+    ::dup2(in[0], 0), ::dup2(target, 1), ::dup2(target, 2);
+    for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
+    if (target != out[1]) ::close(target);
+    exec_tool(args);
+  }
+  ::close(in[0]), ::close(out[1]);
+  input_ = in[1];
+  output_fd_ = out[0];
+}
+
+RunningTool::~RunningTool() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (input_ >= 0 && input_ != output_fd_) ::close(input_);
+  if (output_fd_ >= 0) ::close(output_fd_);
+}
+
+bool RunningTool::read_once(int timeout_ms) {
+  if (kind_ == Output::kFile) {
+    if (timeout_ms > 0) ::usleep(static_cast<useconds_t>(timeout_ms) * 1000);
+    output_ = read_file(file_);
+    return pid_ > 0;
+  }
+  pollfd ready{output_fd_, POLLIN, 0};
+  if (::poll(&ready, 1, timeout_ms) <= 0) return true;
+  char buffer[4096];
+  const ssize_t n = ::read(output_fd_, buffer, sizeof buffer);
+  if (n <= 0) return false;  // a terminal's master reads EIO once the tool has gone
+  output_.append(buffer, static_cast<size_t>(n));
+  return true;
+}
+
+void RunningTool::read_available(int timeout_ms) { read_once(timeout_ms); }
+
+bool RunningTool::wait_for(const std::string& text, int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (output_.find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() >= deadline || !read_once(10)) return false;
+  }
+  return true;
+}
+
+void RunningTool::send(const std::string& keys) {
+  if (::write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    throw std::runtime_error("send failed");
+  }
+}
+
+void RunningTool::signal(int signal_number) { ::kill(pid_, signal_number); }
+
+bool RunningTool::ended_within(int timeout_ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (pid_ > 0) {
+    if (::waitpid(pid_, &status_, WNOHANG) == pid_) {
+      pid_ = -1;
+    } else if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    } else {
+      ::usleep(1000);
+    }
+  }
+  return true;
+}
+
+int RunningTool::finish() {
+  if (kind_ != Output::kTerminal) {
+    ::close(input_);
+    input_ = -1;
+  }
+  if (kind_ == Output::kFile) {
+    if (pid_ > 0) ::waitpid(pid_, &status_, 0);
+    pid_ = -1;
+    output_ = read_file(file_);
+  } else {
+    while (read_once(-1)) {
+    }
+    if (pid_ > 0) ::waitpid(pid_, &status_, 0);
+    pid_ = -1;
+  }
+  return shell_status(status_);
 }
 
 std::string example(const std::string& name) { return read_file(std::string(ORVELCALC_EXAMPLES) + "/" + name); }

@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "app/main_program.h"
-#include "runtime/failure.h"
+#include "app/process_end.h"
 #include "platform/clock.h"
 #include "platform/command_runner.h"
 #include "platform/console.h"
-#include "platform/process_exit.h"
 
 namespace {
 
@@ -40,16 +39,6 @@ int main(int argc, char** argv) {
   handle(SIGINT, on_interrupt);
   handle(SIGTERM, on_interrupt);
 
-  orv::Console& console = orv::process_console();
-  orv::Session session(console, orv::shell_runner(), orv::system_clock());
-  const std::vector<std::string> ARGS(argv, argv + argc);
-  try {
-    orv::main_program(session, ARGS);
-  } catch (const orv::ProcessExit& end) {
-    console.flush_out();
-    return end.status;
-  } catch (const orv::RuntimeFailure& failure) {
-    console.write_err(failure.report() + "\a");
-    return -1;
-  }
+  orv::Session session(orv::process_console(), orv::shell_runner(), orv::system_clock());
+  return orv::run_to_end(session, [&] { orv::main_program(session, std::vector<std::string>(argv, argv + argc)); });
 }

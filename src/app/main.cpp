@@ -1,7 +1,11 @@
-// Process start of orvelcalc: floating-point exceptions masked, signal handlers,
-// the 1-based argument list, then the main routine; every road ends the process.
+// Process start of orvelcalc: the standard descriptors made safe, floating-point
+// exceptions masked, signal handlers, the 1-based argument list, then the main
+// routine; every road ends the process.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cfenv>
 #include <string>
 #include <vector>
@@ -29,15 +33,28 @@ void handle(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// Started with a standard descriptor closed, the next file opened would take it,
+// and console text would land inside the echo file or a report. Descriptors are
+// taken lowest first, so /dev/null opens on the one that is closed.
+void open_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)::open("/dev/null", O_RDWR);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_closed_standard_descriptors();
   // A division by zero in the calculations gives an infinity, not a trap.
   std::fenv_t environment;
   std::feholdexcept(&environment);
   handle(SIGFPE, on_floating_point_signal);
   handle(SIGINT, on_interrupt);
   handle(SIGTERM, on_interrupt);
+  // A file grown past the size limit fails its write, which the writer reports,
+  // instead of killing the process.
+  ::signal(SIGXFSZ, SIG_IGN);
 
   orv::Session session(orv::process_console(), orv::shell_runner(), orv::system_clock());
   return orv::run_to_end(session, [&] { orv::main_program(session, std::vector<std::string>(argv, argv + argc)); });

@@ -1,6 +1,7 @@
 // End-to-end runs of the console's output: standard output and standard error in
 // their order through a pipe and a terminal, what was printed kept at the
-// interrupt and at a failure, and a prompt seen before its key is read.
+// interrupt and at a failure, a prompt seen before its key is read, and a start
+// with standard descriptors closed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -145,6 +146,26 @@ TEST(ConsoleOutputEndToEnd, PromptIsSeenBeforeTheKeyIsRead) {
   tool.send("1\n");
   EXPECT_EQ(tool.finish(), 0);
   EXPECT_NE(tool.output().find("ノード：1(1) 選択されました\n"), std::string::npos) << tool.output();
+}
+
+// Shows that a start with standard input, output or error closed writes the echo
+// file and the report as a start with all three open does: no console text lands
+// in a file that took the closed descriptor.
+TEST(ConsoleOutputEndToEnd, ClosedStandardDescriptorsAtStart) {
+  TempDir reference;
+  reference.write("net.dat", kWarningNetwork);
+  const std::vector<std::string> args = {"net.dat", "7", "1", "0", "0", "0"};
+  ASSERT_EQ(run_tool(reference, args).status, 0);
+  const std::string echo = reference.read("out/data_chk.out");
+  const std::string report = mask_report_times(reference.read("out/flow1.out"));
+  for (const std::vector<int>& closed : std::vector<std::vector<int>>{{1}, {2}, {0, 1, 2}}) {
+    SCOPED_TRACE("closed: " + std::to_string(closed.front()) + (closed.size() > 1 ? " and more" : ""));
+    TempDir dir;
+    dir.write("net.dat", kWarningNetwork);
+    EXPECT_EQ(run_tool(dir, args, "", closed).status, 0);
+    expect_same_text(echo, dir.read("out/data_chk.out"), "echo file");
+    expect_same_text(report, mask_report_times(dir.read("out/flow1.out")), "report");
+  }
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ int shell_status(int wait_status) {
 
 }  // namespace
 
-ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input) {
+ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input,
+                 const std::vector<int>& closed) {
   const std::string in_path = dir.file(".stdin"), out_path = dir.file(".stdout"), err_path = dir.file(".stderr");
   write_file(in_path, input);
   const pid_t pid = ::fork();
@@ -79,6 +80,7 @@ ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0), ::dup2(out, 1), ::dup2(err, 2);
     for (const int fd : {in, out, err}) ::close(fd);
+    for (const int fd : closed) ::close(fd);
     exec_tool(args);
   }
   int status = 0;

@@ -32,8 +32,11 @@ struct ToolRun {
   std::string err;
 };
 
-/// Runs orvelcalc with `args` in `dir`, standard input fed from `input`.
-ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "");
+/// Runs orvelcalc with `args` in `dir`, standard input fed from `input`. The
+/// descriptors in `closed` (0, 1, 2) are closed when it starts; what it would
+/// have written there is not in the result.
+ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "",
+                 const std::vector<int>& closed = {});
 
 /// orvelcalc running in `dir` with standard output and standard error joined on
 /// one pipe, one pseudo-terminal (LC_ALL=C, raw: no conversion and no line end

@@ -66,7 +66,8 @@ struct Conversion {
 size_t parse_conversion(std::string_view fmt, size_t i, Conversion& c) {
   size_t j = i + 1;
   const size_t flags_start = j;
-  while (j < fmt.size() && std::string_view("-+ #0").find(fmt[j]) != std::string_view::npos) ++j;
+  const auto is_flag = [](char f) { return f == '-' || f == '+' || f == ' ' || f == '#' || f == '0'; };
+  while (j < fmt.size() && is_flag(fmt[j])) ++j;
   c.flags = fmt.substr(flags_start, j - flags_start);
   while (j < fmt.size() && fmt[j] >= '0' && fmt[j] <= '9') c.width = c.width * 10 + (fmt[j++] - '0');
   const size_t precision_start = j;

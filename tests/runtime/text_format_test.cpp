@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -60,6 +62,27 @@ TEST(LeadingNumber, RealsByTheirLeadingPart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_DOUBLE_EQ(leading_real(c.text), c.expected);
+  }
+}
+
+// Shows that a real is read to the same double as strtod reads it: shortest and
+// 17-digit forms of random doubles, signs, exponents, and values beyond the range.
+TEST(LeadingNumber, RealsAsStrtodReadsThem) {
+  std::vector<std::string> texts = {"1e999", "-1e999", "1e-400", "2.2250738585072011e-308", "+0.1", "-0",
+                                    "0.30000000000000004", "123456789012345678901234567890"};
+  std::mt19937_64 random(20091001);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  for (int k = 0; k < 3000; ++k) {
+    const double v = std::ldexp(mantissa(random), static_cast<int>(random() % 200) - 100);
+    char text[64];
+    std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.5f", v);
+    texts.push_back(text);
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    const double expected = std::strtod(t.c_str(), nullptr);
+    const double actual = leading_real(t);
+    EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0) << actual;
   }
 }
 

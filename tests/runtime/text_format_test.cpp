@@ -130,12 +130,14 @@ std::string printf_of(const std::string& spec, double v) {
 // the '-' flag, precisions, rounding of exact halves and of long fractions,
 // negative zero, the largest and smallest doubles, and a NUL inside a text.
 TEST(Format, AgreesWithPrintf) {
-  std::vector<double> reals = {0.0, -0.0, 0.5, 2.5, -2.5, 0.125, 1e-7, -123.456789, 2.675, 1e22, 5e-324,
+  std::vector<double> reals = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.375, -0.0001, 1e-7, -123.456789,
+                               2.675, 999999.999995, 9007199254740991.0, 9007199254740992.0, 1e22, 5e-324,
                                std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
   std::mt19937_64 random(20091001);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   for (int k = 0; k < 2000; ++k) reals.push_back(std::ldexp(mantissa(random), static_cast<int>(random() % 80) - 40));
-  for (const char* spec : {"%f", "%10.5f", "%-10.5f", "%10.0f", "%6.1f", "%.0f", "%1.0f", "%.12f", "%F", "%3g"}) {
+  for (const char* spec :
+       {"%f", "%10.5f", "%-10.5f", "%10.0f", "%6.1f", "%.0f", "%1.0f", "%.12f", "%.19f", "%.20f", "%F", "%3g"}) {
     for (const double v : reals) {
       SCOPED_TRACE(std::string(spec) + " of " + printf_of("%.17g", v));
       ASSERT_EQ(format(spec, {v}), printf_of(spec, v));

@@ -54,13 +54,14 @@ class StandardOutputBuffer {
 
   void append(std::string_view bytes) {
     if (bytes.empty()) return;
-    const size_t filled = filled_.load();
-    if (bytes.size() <= kCapacity - filled) {
-      std::memcpy(data_ + filled, bytes.data(), bytes.size());
-      filled_.store(filled + bytes.size());
-    } else {
+    if (bytes.size() > kCapacity - filled_.load()) flush();
+    if (bytes.size() > kCapacity) {
       write_through(bytes);
+      return;
     }
+    const size_t filled = filled_.load();
+    std::memcpy(data_ + filled, bytes.data(), bytes.size());
+    filled_.store(filled + bytes.size());
   }
 
   void flush() {

@@ -69,7 +69,16 @@ bool TextLines::next(std::string& line) {
   return !line.empty();
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) { file_.reset(std::fopen(path.c_str(), "w")); }
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  file_.reset(std::fopen(path.c_str(), "w"));
+  // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces, not in
+  // stdio's 4 KiB (which takes no size without a buffer of the caller's).
+  constexpr size_t kBuffer = 64 * 1024;
+  if (file_) {
+    buffer_ = std::make_unique<char[]>(kBuffer);
+    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBuffer);
+  }
+}
 
 void OutputFile::write(std::string_view text) {
   if (!file_) return;

@@ -65,6 +65,7 @@ class OutputFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  std::unique_ptr<char[]> buffer_;  // the file's buffer; declared first, so it outlives the close
   std::unique_ptr<std::FILE, Closer> file_;
   std::string path_;
   bool failed_ = false;

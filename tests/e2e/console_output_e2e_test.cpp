@@ -127,7 +127,7 @@ TEST(ConsoleOutputEndToEnd, InterruptEndsAWriteBlockedOnAFullPipe) {
   TempDir dir;
   dir.write("big.dat", many_branches(50000));
   RunningTool tool(dir, {"big.dat", "0", "0", "0", "0", "0"});
-  ::usleep(300 * 1000);  // time to fill the pipe and block on it
+  ASSERT_TRUE(tool.blocked_on_full_output_within(20000));
   tool.signal(SIGINT);
   ASSERT_TRUE(tool.ended_within(5000)) << "the interrupt did not end a blocked write";
   EXPECT_EQ(tool.finish(), 1);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
@@ -176,6 +177,23 @@ bool RunningTool::ended_within(int timeout_ms) {
     } else {
       ::usleep(1000);
     }
+  }
+  return true;
+}
+
+bool RunningTool::blocked_on_full_output_within(int timeout_ms) {
+  const int capacity = ::fcntl(output_fd_, F_GETPIPE_SZ);
+  const std::string stat_path = "/proc/" + std::to_string(pid_) + "/stat";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (int asleep = 0; asleep < 5;) {  // five looks in a row: not a passing sleep
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    ::usleep(10 * 1000);
+    int held = 0;
+    const std::string stat = read_file(stat_path);  // "pid (name) state ..."
+    const size_t name_end = stat.rfind(')');
+    const bool sleeping = name_end != std::string::npos && stat.compare(name_end, 3, ") S") == 0;
+    const bool full = ::ioctl(output_fd_, FIONREAD, &held) == 0 && held > capacity - 4096;
+    asleep = sleeping && full ? asleep + 1 : 0;
   }
   return true;
 }

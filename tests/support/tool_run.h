@@ -59,6 +59,9 @@ class RunningTool {
   void signal(int signal_number);
   /// True when the process has ended within `timeout_ms`; its output is not read.
   bool ended_within(int timeout_ms);
+  /// True when, within `timeout_ms`, the output pipe has filled up and the tool
+  /// sleeps (Linux: /proc/PID/stat), blocked on its next write; the output is not read.
+  bool blocked_on_full_output_within(int timeout_ms);
   /// Ends the input, reads the output to its end and waits for the process: its
   /// exit status as a shell sees it.
   int finish();

@@ -70,16 +70,27 @@ void append_branch(NetworkModel& model, std::vector<Complex>& BB, const Branch& 
   model.NAME.push_back(std::move(name));
 }
 
+namespace {
+
+// The branch echo line; the load-flow deck writes it without its record letter.
+constexpr std::string_view kBranchEchoLine = "B %10d %10d %10d %2d %10.5f %10.5f %s\n";
+
+std::string branch_echo(std::string_view line_format, const Branch& branch, double circuits, Complex impedance,
+                        std::string_view name) {
+  return format(line_format, {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
+                              impedance.imag(), name});
+}
+
+}  // namespace
+
 std::string branch_echo_fields(const Branch& branch, double circuits, Complex impedance,
                                std::string_view name) {
-  return format("%10d %10d %10d %2d %10.5f %10.5f %s\n",
-                {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
-                 impedance.imag(), name});
+  return branch_echo(kBranchEchoLine.substr(2), branch, circuits, impedance, name);
 }
 
 std::string branch_echo_line(const Branch& branch, double circuits, Complex impedance,
                              std::string_view name) {
-  return "B " + branch_echo_fields(branch, circuits, impedance, name);
+  return branch_echo(kBranchEchoLine, branch, circuits, impedance, name);
 }
 
 std::string generator_echo_line(const Generator& g) {

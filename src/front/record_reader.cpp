@@ -118,6 +118,7 @@ void echo(Session& s, OutputFile& echo_file, const std::string& line) {
 
 std::vector<std::string_view> record_tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
+  tokens.reserve(8);  // one allocation per line, not four
   size_t i = 0;
   while (i < line.size() && tokens.size() < 8) {
     const char c = line[i];

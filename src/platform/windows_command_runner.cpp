@@ -6,6 +6,7 @@
 #include <process.h>
 #include <stdlib.h>
 
+#include "platform/console.h"
 #include "platform/encoding.h"
 
 namespace orv {
@@ -19,8 +20,10 @@ class InterpreterRunner final : public CommandRunner {
     for (char& c : line) {
       if (c == '/') c = '\\';
     }
-    // The line is CP932; the interpreter is given it in UTF-16, so a Japanese
-    // path reaches it whatever the system's ANSI code page.
+    // The command writes on the same standard output: what the tool printed
+    // goes first. The line is CP932; the interpreter is given it in UTF-16, so
+    // a Japanese path reaches it whatever the system's ANSI code page.
+    process_console().flush_out();
     (void)::_wsystem(cp932_to_utf16(line).c_str());
   }
 };

@@ -1,11 +1,13 @@
-// The process console on Windows. Output is written at once: to a console as
-// CP932 bytes when its code page is 932 and as UTF-16 otherwise, to a pipe or a
-// file as CP932 bytes with CR LF line ends, as the C runtime's text mode writes
-// them. Standard input has one buffer for the line view and the key view, as on
-// POSIX (platform/input_buffer.h): on a console a line comes from the console's own line editing and a key
-// from its input events, read with line input, echo and Ctrl-C processing off,
-// so that the interrupt key arrives as code 3; from a pipe or a file, CR LF line
-// ends are read as LF.
+// The process console on Windows. Standard output goes through a buffer of its
+// own when it is a pipe or a file, standard error and a console are written at
+// once. To a console, text goes out as CP932 bytes when its code page is 932 and
+// as UTF-16 otherwise; to a pipe or a file, as CP932 bytes with CR LF line ends,
+// as the C runtime's text mode writes them. Standard input has one buffer for
+// the line view and the key view, as on POSIX (platform/input_buffer.h): on a
+// console a line comes from the console's own line editing and a key from its
+// input events, read with line input, echo and Ctrl-C processing off, so that
+// the interrupt key arrives as code 3; from a pipe or a file, CR LF line ends
+// are read as LF.
 #include <windows.h>
 
 #include <stdlib.h>
@@ -37,18 +39,69 @@ void write_all(HANDLE h, std::string_view bytes) {
 }
 
 // One output stream. A lead byte left at the end of a write to a console waits
-// for its second byte.
+// for its second byte. The buffer of standard output is shared with the thread
+// on which the interrupt ends the process, so it is held under a lock.
 class OutputStream {
  public:
-  explicit OutputStream(DWORD which) : handle_(::GetStdHandle(which)), console_(is_console(handle_)) {}
+  OutputStream(DWORD which, bool buffered)
+      : handle_(::GetStdHandle(which)), console_(is_console(handle_)), buffered_(buffered && !console_) {
+    ::InitializeCriticalSection(&lock_);
+  }
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
 
   bool on_console() const { return console_; }
 
   void write(std::string_view bytes) {
-    if (!console_) {
-      write_all(handle_, with_crlf(bytes));
+    if (console_) {
+      write_to_console(bytes);
       return;
     }
+    const std::string text = with_crlf(bytes);
+    if (!buffered_) {
+      write_all(handle_, text);
+      return;
+    }
+    ::EnterCriticalSection(&lock_);
+    if (buffer_.size() + text.size() > kCapacity) write_buffer();
+    if (text.size() > kCapacity) {
+      write_all(handle_, text);
+    } else {
+      buffer_ += text;
+    }
+    ::LeaveCriticalSection(&lock_);
+  }
+
+  void flush() {
+    if (!buffered_) return;
+    ::EnterCriticalSection(&lock_);
+    write_buffer();
+    ::LeaveCriticalSection(&lock_);
+  }
+
+  // For the end at an interrupt, on another thread: the buffer is written once
+  // the tool's thread lets go of it. A write of the tool's that a full pipe
+  // holds would hold the end too: after a second the buffer is left unwritten.
+  void flush_at_end() {
+    if (!buffered_) return;
+    for (int tries = 0; tries < 100; ++tries) {
+      if (::TryEnterCriticalSection(&lock_)) {
+        write_buffer();  // the lock is kept: the process ends
+        return;
+      }
+      ::Sleep(10);
+    }
+  }
+
+ private:
+  static constexpr size_t kCapacity = 64 * 1024;
+
+  void write_buffer() {
+    write_all(handle_, buffer_);
+    buffer_.clear();
+  }
+
+  void write_to_console(std::string_view bytes) {
     pending_.append(bytes);
     const size_t complete = complete_cp932_prefix(pending_);
     const std::string_view text(pending_.data(), complete);
@@ -62,7 +115,6 @@ class OutputStream {
     pending_.erase(0, complete);
   }
 
- private:
   // Every LF that does not follow a CR goes out as CR LF.
   std::string with_crlf(std::string_view bytes) {
     std::string text;
@@ -77,6 +129,9 @@ class OutputStream {
 
   HANDLE handle_;
   bool console_;
+  bool buffered_;
+  CRITICAL_SECTION lock_;
+  std::string buffer_;
   std::string pending_;
   bool after_cr_ = false;
 };
@@ -84,24 +139,38 @@ class OutputStream {
 class WindowsConsole final : public Console {
  public:
   WindowsConsole()
-      : out_(STD_OUTPUT_HANDLE),
-        err_(STD_ERROR_HANDLE),
+      : out_(STD_OUTPUT_HANDLE, true),
+        err_(STD_ERROR_HANDLE, false),
         in_(::GetStdHandle(STD_INPUT_HANDLE)),
         input_is_console_(is_console(in_)) {}
+  ~WindowsConsole() override { flush_out(); }
 
   void write_out(std::string_view bytes) override { out_.write(bytes); }
-  void write_err(std::string_view bytes) override { err_.write(bytes); }
 
-  bool read_line(std::string& line) override { return input_.take_line(line); }
+  void write_err(std::string_view bytes) override {
+    flush_out();
+    err_.write(bytes);
+  }
+
+  void flush_out() override { out_.flush(); }
+
+  bool read_line(std::string& line) override {
+    flush_out();
+    return input_.take_line(line);
+  }
 
   int read_key() override {
+    flush_out();
     const int held = input_.take_held_byte();
     if (held >= 0) return held;
     if (!input_is_console_) return input_.take_byte();
     return read_console_key();
   }
 
-  void sleep_ms(long milliseconds) override { ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0); }
+  void sleep_ms(long milliseconds) override {
+    flush_out();
+    ::Sleep(milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0);
+  }
 
   // "cls" runs through the command interpreter directly, not through the
   // command runner, so nothing of it is turned into a Windows path.
@@ -110,6 +179,12 @@ class WindowsConsole final : public Console {
   }
 
   void beep() override { ::Beep(1000, 250); }
+
+  [[noreturn]] void end_at_signal(int status, const char* message) {
+    out_.flush_at_end();
+    if (message) err_.write(message);
+    ::_exit(status);
+  }
 
  private:
   // Appends what standard input has, with CR LF read as LF; false at its end.
@@ -197,11 +272,15 @@ class WindowsConsole final : public Console {
   InputBuffer input_{[this](std::string& bytes) { return read_more(bytes); }};
 };
 
-}  // namespace
-
-Console& process_console() {
+WindowsConsole& the_console() {
   static WindowsConsole console;
   return console;
 }
+
+}  // namespace
+
+Console& process_console() { return the_console(); }
+
+void end_process_at_signal(int status, const char* message) noexcept { the_console().end_at_signal(status, message); }
 
 }  // namespace orv

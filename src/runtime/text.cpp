@@ -1,6 +1,7 @@
 // s(a:b) with the facility's index rules; text-to-number by leading part.
 #include "runtime/text.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -83,9 +84,17 @@ double leading_real(std::string_view text) {
     while (j < text.size() && is_digit(text[j])) ++j, ++exponent_digits;
     if (exponent_digits > 0) end = j;
   }
-  // strtod sees only the bytes checked above, so no hexadecimal, "inf" or "nan".
-  const std::string number(text.substr(start, end - start));
-  return std::strtod(number.c_str(), nullptr);
+  // Only the bytes checked above are converted, so no hexadecimal, "inf" or
+  // "nan". from_chars rounds as strtod does; a value beyond the range of double
+  // takes strtod's answer (an infinity, or a denormal or zero).
+  const char* first = text.data() + start;
+  if (*first == '+') ++first;  // from_chars takes '-' only
+  double value = 0.0;
+  if (std::from_chars(first, text.data() + end, value).ec == std::errc::result_out_of_range) {
+    const std::string number(text.substr(start, end - start));
+    return std::strtod(number.c_str(), nullptr);
+  }
+  return value;
 }
 
 std::optional<double> checked_leading_real(std::string_view text) {

@@ -1,6 +1,8 @@
 // Line reading and text writing.
 #include "runtime/text_file.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "runtime/failure.h"
 
@@ -22,19 +24,17 @@ TextLines TextLines::unopened(const std::string& path, std::string name) {
 TextLines TextLines::from_text(std::string_view text) {
   TextLines lines;
   lines.from_memory_ = true;
-  lines.buffer_ = std::string(text);
+  lines.text_ = std::string(text);
   return lines;
 }
 
-int TextLines::next_byte() {
-  if (position_ == buffer_.size()) {
-    if (from_memory_) return EOF;
-    buffer_.resize(kChunk);
-    buffer_.resize(std::fread(buffer_.data(), 1, kChunk, file_.get()));
-    position_ = 0;
-    if (buffer_.empty()) return EOF;
-  }
-  return static_cast<unsigned char>(buffer_[position_++]);
+bool TextLines::refill() {
+  if (from_memory_) return false;
+  constexpr size_t kChunk = 64 * 1024;
+  text_.resize(kChunk);
+  text_.resize(std::fread(text_.data(), 1, kChunk, file_.get()));  // a read error ends the file too
+  position_ = 0;
+  return !text_.empty();
 }
 
 bool TextLines::next(std::string& line) {
@@ -42,22 +42,43 @@ bool TextLines::next(std::string& line) {
   line.clear();
   line_number_ = line_ends_ + 1;
   while (!ended_ && line.size() < kMaxLine) {
-    const int c = next_byte();
-    if (c == EOF || c == 26) {
+    if (position_ == text_.size() && !refill()) {
       ended_ = true;
       break;
     }
-    if (c == '\r') continue;
-    line += static_cast<char>(c);
+    // The held bytes up to a line end, a carriage return or byte 26, as far as
+    // the line has room, go over at once.
+    const size_t limit = std::min(text_.size(), position_ + (kMaxLine - line.size()));
+    size_t stop = position_;
+    while (stop < limit && text_[stop] != '\n' && text_[stop] != '\r' && text_[stop] != 26) ++stop;
+    line.append(text_, position_, stop - position_);
+    position_ = stop;
+    if (stop == limit) continue;  // the held bytes or the line's room have run out
+    const char c = text_[position_++];
+    if (c == 26) {
+      ended_ = true;
+      break;
+    }
     if (c == '\n') {
+      line += '\n';
       ++line_ends_;
       break;
     }
+    // a carriage return is dropped
   }
   return !line.empty();
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) { file_.reset(open_output_text_file(path)); }
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  file_.reset(open_output_text_file(path));
+  // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces, not in
+  // stdio's 4 KiB (which takes no size without a buffer of the caller's).
+  constexpr size_t kBuffer = 64 * 1024;
+  if (file_) {
+    buffer_ = std::make_unique<char[]>(kBuffer);
+    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBuffer);
+  }
+}
 
 void OutputFile::write(std::string_view text) {
   if (!file_) return;

@@ -40,13 +40,14 @@ class TextLines {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  static constexpr size_t kChunk = 64 * 1024;
-  int next_byte();
+  // Brings the next bytes of the file into text_; false at its end, and always
+  // for a text held in memory.
+  bool refill();
 
   std::unique_ptr<std::FILE, Closer> file_;
   bool from_memory_ = false;
-  std::string buffer_;  // the text in memory, or the chunk of the file being read
-  size_t position_ = 0;
+  std::string text_;  // the whole text held in memory, or the chunk of the file read last
+  size_t position_ = 0;  // the next byte of text_ to take
   bool ended_ = false;
   long line_ends_ = 0;  // line ends given so far
   long line_number_ = 0;
@@ -73,6 +74,7 @@ class OutputFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  std::unique_ptr<char[]> buffer_;  // the file's buffer; declared first, so it outlives the close
   std::unique_ptr<std::FILE, Closer> file_;
   std::string path_;
   bool failed_ = false;

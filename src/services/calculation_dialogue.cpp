@@ -18,6 +18,7 @@ void refuse(Session& s, std::string_view message) {
 void announce_computation(Session& s) {
   s.out("\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n");
   s.computation = ComputationRecord{};
+  s.console.flush_out();  // seen while the computation runs
   start_timer(s);
 }
 

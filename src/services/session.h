@@ -46,10 +46,10 @@ struct Session {
   /// be written to the end: batch mode then ends with status 3.
   bool refused = false;
 
-  /// Prints on standard output (flushed at once).
+  /// Prints on standard output (buffered when it is not a terminal; see Console).
   void out(std::string_view text) { console.write_out(text); }
   void out(std::string_view fmt, std::initializer_list<FormatArg> args) { console.write_out(format(fmt, args)); }
-  /// Prints on standard error.
+  /// Prints on standard error, after what standard output holds.
   void err(std::string_view text) { console.write_err(text); }
   /// Prints the facility's warning "Warning: <message>" with its beep on standard error.
   void warn(std::string_view message) {

@@ -23,6 +23,7 @@ class ScriptedConsole final : public Console {
   explicit ScriptedConsole(std::string input = "") : input_(std::move(input)) {}
   void write_out(std::string_view b) override { out += b; }
   void write_err(std::string_view b) override { err += b; }
+  void flush_out() override { flushed = out.size(); }
   bool read_line(std::string& line) override {
     if (position_ >= input_.size()) return false;
     const size_t end = input_.find('\n', position_);
@@ -43,6 +44,7 @@ class ScriptedConsole final : public Console {
 
   std::string out;
   std::string err;
+  size_t flushed = 0;  // how much of `out` an explicit flush_out had written out
   long slept_ms = 0;
   int screens_cleared = 0;
 

@@ -8,7 +8,7 @@
 namespace orv {
 
 /// The product's web page address, shown in the menu banner and the report header.
-inline constexpr const char* kWebPageAddress = "http://orvella.example/";
+inline constexpr const char* kWebPageAddress = "http://orvella.example/tools/";
 
 struct RunSettings {
   std::string mVer;

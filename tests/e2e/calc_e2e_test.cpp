@@ -25,7 +25,7 @@ const char* const kRing =
 std::string header(const std::string& title, const std::string& mode = "") {
   const std::string rule(65, '/');
   return rule + "\n " + title + "  ORVELLA  Ver 2.13a  " + mode + "\n\n       作成日時：<time>\n\n" +
-         std::string(17, ' ') + "url:http://orvella.example/index.html\n" + rule + "\n";
+         std::string(17, ' ') + "url:http://orvella.example/tools/index.html\n" + rule + "\n";
 }
 
 // Node 2 draws 0.3; the swing node 1 makes 0.2 and takes the mismatch -0.1, so

@@ -145,7 +145,7 @@ TEST(ReportFrame, HeaderAndElapsedTimeBytes) {
                                    "\n"
                                    "       作成日時：2009年3月1日9時5分\n"
                                    "\n"
-                                   "                 url:http://orvella.example/index.html\n" +
+                                   "                 url:http://orvella.example/tools/index.html\n" +
                                    rule + "\n" +
                                    "\n演算時間：      0秒\n");
 }

@@ -11,7 +11,7 @@ inline std::string menu_screen(const std::string& data_file) {
   std::string screen =
       "/////////////////////////////////////////////////\n"
       "/   電力系統解析ツール ORVELLA  Ver 2.13a        /\n"
-      "/         url:http://orvella.example/     /\n"
+      "/         url:http://orvella.example/tools/     /\n"
       "/                          2009.10 by Kirou.t   /\n"
       "/////////////////////////////////////////////////\n\n"
       "    １     ：送電線開放時の分流係数計算\n"

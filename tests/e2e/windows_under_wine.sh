@@ -32,15 +32,16 @@ if [ -z "$wine" ]; then
 fi
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-# The wine server of this prefix, started by the runs below, ends with the step.
-stop_wine() {
-  for server in "$(dirname "$wine")/wineserver" /usr/lib/wine/wineserver wineserver; do
-    if command -v "$server" >/dev/null; then
-      "$server" -k >/dev/null 2>&1
-      return
-    fi
-  done
-}
+# The wine server of this prefix: `wineserver -w` waits until every process of
+# the prefix has ended, `-k` ends them.
+wineserver=""
+for candidate in "$(dirname "$wine")/wineserver" /usr/lib/wine/wineserver wineserver; do
+  if command -v "$candidate" >/dev/null; then
+    wineserver=$(command -v "$candidate")
+    break
+  fi
+done
+stop_wine() { [ -z "$wineserver" ] || "$wineserver" -k >/dev/null 2>&1; }
 tmux_socket="orvelcalc-wine-$$"
 cleanup() {
   tmux -L "$tmux_socket" kill-server >/dev/null 2>&1 || true
@@ -54,6 +55,9 @@ if [[ $started != *wine-started* ]]; then
   printf '%s\n' "$started" | tail -5
   exit 1
 fi
+# A new prefix goes on being set up after the first program has run, and ends
+# its processes when it is done: let it finish before the runs.
+[ -z "$wineserver" ] || timeout 300 "$wineserver" -w
 
 passed=0
 failed=0

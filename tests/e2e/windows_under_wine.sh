@@ -8,7 +8,9 @@
 # be equal after CR LF becomes LF, but for the creation and computation times;
 # the Windows reports must have CR LF line ends.
 #
-# Usage: windows_under_wine.sh LINUX_BIN WINDOWS_EXE EXAMPLES_DIR WORK_DIR
+# Usage: windows_under_wine.sh LINUX_BIN WINDOWS_EXE EXAMPLES_DIR WORK_DIR [DATA_DIR]
+# DATA_DIR: the public test networks (shared/data); a network of real size is
+# run too when it is given.
 # Fails, saying so, when Wine cannot start: the step never passes untested.
 set -uo pipefail
 
@@ -16,6 +18,7 @@ linux_bin=$(realpath "$1")
 windows_exe=$(realpath "$2")
 examples=$(realpath "$3")
 work=$4
+data=${5:-}
 mkdir -p "$work"
 work=$(realpath "$work")
 
@@ -144,6 +147,25 @@ fresh_dirs ring12.dat
 run "$work/linux" "$work/no-input" "$linux_bin" ring12.dat 7
 run "$work/windows" "$work/no-input" "$wine" "$windows_exe" ring12.dat 7
 compare_runs "usage error"
+
+# A network of real size, where the sparse factorization orders its rows (the
+# Windows build by its own minimum degree, the Linux one by AMD): the same
+# reports.
+if [ -n "$data" ] && [ -f "$data/case2383wp.dat" ]; then
+  for c in "7 18 0 0 0" "1 100 0 0 0"; do
+    rm -rf "$work/linux" "$work/windows"
+    mkdir -p "$work/linux" "$work/windows"
+    cp "$data/case2383wp.dat" "$work/linux/"
+    cp "$data/case2383wp.dat" "$work/windows/"
+    # shellcheck disable=SC2086
+    run "$work/linux" "$work/no-input" "$linux_bin" case2383wp.dat $c
+    # shellcheck disable=SC2086
+    run "$work/windows" "$work/no-input" "$wine" "$windows_exe" case2383wp.dat $c
+    compare_runs "batch case2383wp.dat $c"
+  done
+else
+  echo "(no shared/data beside the repository: the network of real size is not run)"
+fi
 
 # The menu through piped keys: the DC power flow (key 7) on the file that
 # "getfile" names, the swing node typed at its prompt, the key x for the closing

@@ -72,8 +72,9 @@ cp932() { printf '%s' "$1" | iconv -f UTF-8 -t CP932; }
 created=$(cp932 '       作成日時：')
 elapsed=$(cp932 '演算時間：')
 check_time=$(cp932 'チェック時間:')
+# The beep of a failure is a BEL byte on POSIX and a tone on Windows: left out.
 normalized() {
-  LC_ALL=C sed -e $'s/\r$//' -e "s/^\\(${created}\\).*/\\1<time>/" \
+  LC_ALL=C sed -e $'s/\r$//' -e $'s/\a//g' -e "s/^\\(${created}\\).*/\\1<time>/" \
     -e "s/\\(${elapsed}\\) *[0-9]*/\\1<seconds>/" -e "s/\\(${check_time}\\) *[0-9]*/\\1<seconds>/" "$1"
 }
 
@@ -147,6 +148,10 @@ fresh_dirs ring12.dat
 run "$work/linux" "$work/no-input" "$linux_bin" ring12.dat 7
 run "$work/windows" "$work/no-input" "$wine" "$windows_exe" ring12.dat 7
 compare_runs "usage error"
+fresh_dirs ring12.dat
+run "$work/linux" "$work/no-input" "$linux_bin" missing.dat 7 101 0 0 0
+run "$work/windows" "$work/no-input" "$wine" "$windows_exe" missing.dat 7 101 0 0 0
+compare_runs "a data file that does not open: the facility's failure, status -1"
 
 # A network of real size, where the sparse factorization orders its rows (the
 # Windows build by its own minimum degree, the Linux one by AMD): the same

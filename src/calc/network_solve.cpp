@@ -2,7 +2,11 @@
 // the factors, f from the branch ends.
 #include "calc/network_solve.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "numeric/matrix_ops.h"
+#include "numeric/sparse_factorization.h"
 #include "runtime/failure.h"
 
 namespace orv {
@@ -33,11 +37,55 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
   return Y;
 }
 
+bool has_ungrounded_group(const NetworkModel& m) {
+  // Union-find over the in-service branches; a group is grounded when one of its
+  // nodes is.
+  const size_t n = static_cast<size_t>(m.node_count());
+  std::vector<int> root(n);
+  for (size_t k = 0; k < n; ++k) root[k] = static_cast<int>(k);
+  auto find = [&](int k) {
+    while (root[static_cast<size_t>(k)] != k) k = root[static_cast<size_t>(k)] = root[static_cast<size_t>(root[static_cast<size_t>(k)])];
+    return k;
+  };
+  std::vector<bool> grounded(n, false);
+  for (size_t k = 0; k < n; ++k) grounded[k] = m.ZN[k] != Complex{};
+  for (const IncidenceColumn& column : m.C) {
+    if (column.sending_row && column.receiving_row) {
+      root[static_cast<size_t>(find(column.sending_row - 1))] = find(column.receiving_row - 1);
+    } else if (column.sending_row || column.receiving_row) {
+      grounded[static_cast<size_t>((column.sending_row ? column.sending_row : column.receiving_row) - 1)] = true;
+    }
+  }
+  std::vector<bool> group_grounded(n, false);
+  for (size_t k = 0; k < n; ++k) {
+    if (grounded[k]) group_grounded[static_cast<size_t>(find(static_cast<int>(k)))] = true;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (!group_grounded[static_cast<size_t>(find(static_cast<int>(k)))]) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The engine that ORVELCALC_ENGINE forces, or the choice of NetworkFactor.
+bool use_dense(bool ungrounded, int nodes) {
+  const char* forced = std::getenv("ORVELCALC_ENGINE");
+  if (forced && std::strcmp(forced, "dense") == 0) return true;
+  if (forced && std::strcmp(forced, "sparse") == 0) return false;
+  return ungrounded && nodes <= NetworkFactor::kDenseLimit;
+}
+
+}  // namespace
+
 NetworkFactor::NetworkFactor(const NetworkModel& m) : C_(m.C) {
   Pivoted<std::vector<Complex>> invZB = invert_diagonal(m.ZB);
   invZB_ = std::move(invZB.value);
   branches_singular_ = invZB.singular;
-  Y_ = factor_dense(nodal_admittance(m, invZB_));  // Y = ZN + C·inv(ZB)·Cᵀ
+  ungrounded_ = has_ungrounded_group(m);
+  dense_ = use_dense(ungrounded_, m.node_count());
+  const MatrixEntries Y = nodal_admittance(m, invZB_);  // Y = ZN + C·inv(ZB)·Cᵀ
+  Y_ = dense_ ? factor_dense(Y) : factor_sparse(Y);
 }
 
 std::vector<Complex> NetworkFactor::branch_currents(const std::vector<Complex>& e) const {

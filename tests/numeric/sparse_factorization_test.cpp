@@ -13,11 +13,13 @@
 #include "numeric/sparse_factorization.h"
 #include "runtime/failure.h"
 #include "support/fake_platform.h"
+#include "support/relative_error.h"
 
 namespace orv {
 namespace {
 
 using test::failure_of;
+using test::relative_error;
 
 TEST(SparseCompress, SumsEachPlaceInOrderAndSortsTheRows) {
   MatrixEntries Y;
@@ -67,16 +69,6 @@ MatrixEntries network_matrix(int n, unsigned seed, bool resistances) {
     Y.entries.push_back({k, k, tie});
   }
   return Y;
-}
-
-// max |a − b| / max |b|: the error free of the values' scale.
-double relative_error(const std::vector<Complex>& a, const std::vector<Complex>& b) {
-  double error = 0.0, size = 0.0;
-  for (size_t k = 0; k < b.size(); ++k) {
-    error = std::max(error, std::abs(a[k] - b[k]));
-    size = std::max(size, std::abs(b[k]));
-  }
-  return error / size;
 }
 
 TEST(SparseFactorization, EqualsTheDenseOnNetworkMatrices) {

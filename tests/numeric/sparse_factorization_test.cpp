@@ -38,6 +38,21 @@ TEST(SparseCompress, SumsEachPlaceInOrderAndSortsTheRows) {
   EXPECT_EQ(failure_of([&] { compress(Y); }), msg::kIndexOutOfRange);
 }
 
+TEST(SparseCompress, ColumnOfManyEntriesSortedStably) {
+  // Column 1 of a star: 81 entries given from the last row up, every row but
+  // the first twice.
+  MatrixEntries Y;
+  Y.n = 41;
+  for (long i = 41; i >= 1; --i) Y.entries.push_back({i, 1, Complex(static_cast<double>(i), 0)});
+  for (long i = 41; i >= 2; --i) Y.entries.push_back({i, 1, Complex(0, static_cast<double>(i))});
+  const SparseMatrix A = compress(Y);
+  ASSERT_EQ(A.p[1], 41);
+  for (int k = 0; k < 41; ++k) {
+    EXPECT_EQ(A.i[static_cast<size_t>(k)], k);
+    EXPECT_EQ(A.x[static_cast<size_t>(k)], Complex(k + 1, k ? k + 1 : 0));
+  }
+}
+
 // A network matrix Y = ZN + C·inv(ZB)·Cᵀ of n nodes, written as entries: a ring
 // with random chords, parallel branches, branches with both ends at one node,
 // ties to ground of both signs (generators -j/x, a reference tie +j10000) and

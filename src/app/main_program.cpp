@@ -5,6 +5,8 @@
 #include "calc/generator_connection_factors.h"
 #include "calc/line_outage_factors.h"
 #include "calc/loop_coefficients.h"
+#include "calc/short_circuit_capacity.h"
+#include "calc/voltage_distribution.h"
 #include "services/console_services.h"
 #include "front/data_loading.h"
 #include "front/name_search.h"
@@ -41,7 +43,6 @@ namespace {
 
 // Calculations 1 to 7, the check (8) and the search (9), on the model just loaded.
 void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const std::string& OPTS) {
-  (void)p3, (void)p4;
   switch (number) {
     case 1:
       line_outage_factors(s, p1, p2);
@@ -54,6 +55,12 @@ void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const st
       break;
     case 4:
       loop_between_nodes(s, p1, p2);
+      break;
+    case 5:
+      short_circuit_capacity(s, p1, p2, p3);
+      break;
+    case 6:
+      voltage_distribution(s, p1, p2, p3, p4);
       break;
     case 7:
       dc_power_flow(s, p1);

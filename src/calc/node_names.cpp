@@ -14,4 +14,9 @@ std::string NodeNames::operator()(std::int32_t number) const {
   return it != first_name_.end() ? it->second : real_text(number);
 }
 
+std::string fitted(std::string_view text, size_t width) {
+  if (text.size() >= width) return std::string(text.substr(0, width));
+  return std::string(width - text.size(), ' ') + std::string(text);
+}
+
 }  // namespace orv

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "model/network_model.h"
@@ -19,5 +20,10 @@ class NodeNames {
  private:
   std::unordered_map<std::int32_t, std::string> first_name_;
 };
+
+/// `text` right-aligned in `width` bytes as "%<width>s" gives it (a longer text
+/// stays whole), then cut to its first `width` bytes: the fixed name columns of
+/// the fault and voltage tables.
+std::string fitted(std::string_view text, size_t width);
 
 }  // namespace orv

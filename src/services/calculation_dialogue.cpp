@@ -21,13 +21,13 @@ std::string report_path(const Session& s, std::string_view prefix, std::int32_t 
   return s.settings.mDIR + std::string(prefix) + number_text(number) + ".out";
 }
 
-std::optional<OutputFile> open_report(Session& s, const std::string& path, std::string_view title) {
+std::optional<OutputFile> open_report(Session& s, const std::string& path, std::optional<std::string_view> title) {
   OutputFile report(path);
   if (!report.is_open()) {
     refuse(s, "\n結果ファイルをオープンできませんでした。キーを押して下さい。！！！！\n");
     return std::nullopt;
   }
-  write_report_header(s, report, title);
+  if (title) write_report_header(s, report, *title);
   report.print("入力ファイル名:%s\n", {s.model.xfname});
   return report;
 }

@@ -32,10 +32,10 @@ void announce_computation(Session& s);
 /// mDIR + prefix + the number in decimal + ".out".
 std::string report_path(const Session& s, std::string_view prefix, std::int32_t number);
 
-/// Opens the report at `path` and writes the header with `title` and the line
-/// "入力ファイル名:%s\n". When it cannot be opened: the open-failure refusal, and
-/// no file.
-std::optional<OutputFile> open_report(Session& s, const std::string& path, std::string_view title);
+/// Opens the report at `path` and writes the header with `title` (none without a
+/// title) and the line "入力ファイル名:%s\n". When it cannot be opened: the
+/// open-failure refusal, and no file.
+std::optional<OutputFile> open_report(Session& s, const std::string& path, std::optional<std::string_view> title);
 
 /// The elapsed-time line, then the file is closed.
 void close_report(Session& s, OutputFile& report);

@@ -68,8 +68,9 @@ bool has_ungrounded_group(const NetworkModel& m) {
 
 namespace {
 
-// The engine that ORVELCALC_ENGINE forces, or the choice of NetworkFactor.
-bool use_dense(bool ungrounded, int nodes) {
+// The engine that `engine` or ORVELCALC_ENGINE forces, or the choice of NetworkFactor.
+bool use_dense(Engine engine, bool ungrounded, int nodes) {
+  if (engine != Engine::kChosen) return engine == Engine::kDense;
   const char* forced = std::getenv("ORVELCALC_ENGINE");
   if (forced && std::strcmp(forced, "dense") == 0) return true;
   if (forced && std::strcmp(forced, "sparse") == 0) return false;
@@ -78,12 +79,12 @@ bool use_dense(bool ungrounded, int nodes) {
 
 }  // namespace
 
-NetworkFactor::NetworkFactor(const NetworkModel& m) : C_(m.C) {
+NetworkFactor::NetworkFactor(const NetworkModel& m, Engine engine) : C_(m.C) {
   Pivoted<std::vector<Complex>> invZB = invert_diagonal(m.ZB);
   invZB_ = std::move(invZB.value);
   branches_singular_ = invZB.singular;
   ungrounded_ = has_ungrounded_group(m);
-  dense_ = use_dense(ungrounded_, m.node_count());
+  dense_ = use_dense(engine, ungrounded_, m.node_count());
   const MatrixEntries Y = nodal_admittance(m, invZB_);  // Y = ZN + C·inv(ZB)·Cᵀ
   Y_ = dense_ ? factor_dense(Y) : factor_sparse(Y);
 }

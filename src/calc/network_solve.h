@@ -56,6 +56,9 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
 /// time linear in nodes plus branches.
 bool has_ungrounded_group(const NetworkModel& m);
 
+/// Which factorization of Y: the choice below, or one of the two forced.
+enum class Engine { kChosen, kDense, kSparse };
+
 /// Y of the model as it stands, factored once. The model may change afterwards:
 /// the factor keeps what it needs.
 class NetworkFactor {
@@ -64,9 +67,9 @@ class NetworkFactor {
   /// 2^-52, so it stays finite), then Y, factored: sparse, except that a network
   /// of at most kDenseLimit nodes with an ungrounded group is factored dense, so
   /// that the values it gets are those of the dense facility. The environment
-  /// variable ORVELCALC_ENGINE=dense or =sparse forces one (for the benchmarks'
-  /// accuracy check). Prints nothing.
-  explicit NetworkFactor(const NetworkModel& m);
+  /// variable ORVELCALC_ENGINE=dense or =sparse forces one for kChosen (for the
+  /// benchmarks' accuracy check); the tests force one by `engine`. Prints nothing.
+  explicit NetworkFactor(const NetworkModel& m, Engine engine = Engine::kChosen);
 
   static constexpr int kDenseLimit = 2000;
 

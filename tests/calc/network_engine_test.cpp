@@ -10,7 +10,10 @@
 #include <string>
 
 #include "calc/network_solve.h"
+#include "calc/short_circuit_capacity.h"
+#include "calc/voltage_distribution.h"
 #include "support/calc_network.h"
+#include "support/generator_network.h"
 #include "support/relative_error.h"
 
 namespace orv {
@@ -24,7 +27,8 @@ using test::relative_error;
 // random chords, every 40th branch doubled by a parallel one, a branch with both
 // ends at one node every 50 nodes, a two-circuit branch every 7th, and branches
 // out of service, one of them the only branch of node 100 + nodes + 1, which is
-// then isolated (ground tie 0 + j1). `extra` is appended as it stands.
+// then isolated (ground tie 0 + j1); a generator at every 17th node. `extra` is
+// appended as it stands.
 std::string generated_network(int nodes, unsigned seed, const std::string& extra = "") {
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -43,10 +47,12 @@ std::string generated_network(int nodes, unsigned seed, const std::string& extra
     if (k % 50 == 0) branch(k, k, 1);
     if (k % 3 == 0) branch(k, node(random), 1);
     if (k % 90 == 0) branch(k, node(random), 0);
+    if (k % 17 == 0) text += "G " + std::to_string(k) + " " + std::to_string(200 + k) + " 1.7 0.3 0.2 G\n";
   }
   branch(101, 100 + nodes + 1, 0);
   text += extra;
   text += "N 101 1.0 0.0 ONE\n";
+  for (int k = 102; k <= 100 + nodes; k += 17) text += "N " + std::to_string(k) + " 0 0.01 L\n";
   return text;
 }
 
@@ -108,6 +114,40 @@ TEST(NetworkEngine, SparseEqualsDenseOnGeneratedNetworks) {
     }
     EXPECT_LT(relative_error(ZS.diagonal, diagonal), 1e-10) << "ZS(k, k)";
     EXPECT_LT(relative_error(ZS.between, between), 1e-10) << "ZS(sending, receiving)";
+  }
+}
+
+TEST(NetworkEngine, FaultsAndDisturbancesEqualTheDenseFacility) {
+  // Calculations 5 and 6 on a generated network with its generators tied
+  // through Xd'': the fault at every node and at one, and the three kinds of
+  // disturbance, on the sparse factor and on the dense one.
+  FakeSession f;
+  load_records(f, generated_network(350, 11));
+  test::tie_generators(f, 3);
+  const NetworkModel& m = f.s.model;
+  const NetworkFactor sparse(m, Engine::kSparse), dense(m, Engine::kDense);
+  ASSERT_FALSE(sparse.dense());
+  ASSERT_TRUE(dense.dense());
+
+  // Each fault's driving-point impedance and its shares, as one list of values.
+  auto values = [](const std::vector<FaultAtNode>& faults) {
+    std::vector<Complex> v;
+    for (const FaultAtNode& fault : faults) {
+      v.push_back(fault.ZSrr);
+      v.push_back(fault.PS0);
+      for (const FaultContribution& c : fault.contributions) v.push_back(c.PS);
+    }
+    return v;
+  };
+  EXPECT_LT(relative_error(values(fault_at_every_node(m, sparse)), values(fault_at_every_node(m, dense))), 1e-10);
+  const int r = m.node_row(200);
+  EXPECT_LT(relative_error(values({fault_at_node(m, sparse, r)}), values({fault_at_node(m, dense, r)})), 1e-10);
+
+  for (const Disturbance& d : {Disturbance{1, r, 0.0}, Disturbance{2, r, 100.0}, Disturbance{3, r, -50.0}}) {
+    SCOPED_TRACE(d.kind);
+    const NetworkSolution x = disturbance_response(sparse, d), y = disturbance_response(dense, d);
+    EXPECT_LT(relative_error(x.e, y.e), 1e-10) << "node voltages";
+    EXPECT_LT(relative_error(x.f, y.f), 1e-10) << "branch currents";
   }
 }
 

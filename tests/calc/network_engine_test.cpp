@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "calc/dc_power_flow.h"
+#include "calc/line_outage_factors.h"
 #include "calc/network_solve.h"
 #include "calc/short_circuit_capacity.h"
 #include "calc/voltage_distribution.h"
@@ -189,6 +191,33 @@ TEST(NetworkEngine, UngroundedGroupWarnsOnceAndSmallNetworksUseTheDenseFacility)
   EXPECT_EQ(factor.solve(g).e, e);
   print_solve_warnings(f.s, factor.warnings());
   EXPECT_EQ(f.console.err, "Warning: Singular: result may be inaccurate\n\a") << "one warning for inv(Y)";
+}
+
+TEST(NetworkEngine, WarningCasesThroughTheCalculations) {
+  // Each prints the facility's warning exactly once, and its report holds no
+  // infinity.
+  struct Case {
+    const char* records;
+    int calc;  // 1: line 1 opened; 7: DC power flow, swing node 1
+    const char* why;
+  } cases[] = {
+      {"B 1 1 2 1 0 0.1 A\nN 1 0 0.1 X\n", 1,
+       "a network of one branch, opened: its sending node keeps no tie to ground"},
+      {"B 1 1 2 1 0.01 0 A\nB 2 2 3 1 0 0.1 B\nN 3 0 0.4 L\n", 7,
+       "a branch of zero reactance, its resistance dropped: inv(ZB) warns"},
+      {"B 1 1 2 1 0 0.1 A\nB 2 3 4 1 0 0.1 B\nB 3 2 3 1 0 0.1 C\nN 4 0 0.2 L\n", 1,
+       "opening line 1 leaves node 1 alone, without ground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::ReportSession run;
+    load_records(run.f, c.records);
+    if (c.calc == 1) line_outage_factors(run.f.s, 1, 0);
+    if (c.calc == 7) dc_power_flow(run.f.s, 1);
+    EXPECT_EQ(run.f.console.err, "Warning: Singular: result may be inaccurate\n\a");
+    const std::string report = run.dir.read(c.calc == 1 ? "bunryu1.out" : "flow1.out");
+    EXPECT_FALSE(test::contains(report, "INF")) << report;
+  }
 }
 
 TEST(NetworkEngine, UngroundedGroupInALargeNetworkStaysSparse) {

@@ -38,30 +38,31 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
 }
 
 bool has_ungrounded_group(const NetworkModel& m) {
-  // Union-find over the in-service branches; a group is grounded when one of its
-  // nodes is.
+  // Union-find over the in-service branches (0-based nodes); a group is
+  // grounded when one of its nodes is.
   const size_t n = static_cast<size_t>(m.node_count());
-  std::vector<int> root(n);
-  for (size_t k = 0; k < n; ++k) root[k] = static_cast<int>(k);
-  auto find = [&](int k) {
-    while (root[static_cast<size_t>(k)] != k) k = root[static_cast<size_t>(k)] = root[static_cast<size_t>(root[static_cast<size_t>(k)])];
+  std::vector<size_t> root(n);
+  for (size_t k = 0; k < n; ++k) root[k] = k;
+  auto find = [&root](size_t k) {
+    while (root[k] != k) k = root[k] = root[root[k]];  // halving the path on the way up
     return k;
   };
   std::vector<bool> grounded(n, false);
   for (size_t k = 0; k < n; ++k) grounded[k] = m.ZN[k] != Complex{};
   for (const IncidenceColumn& column : m.C) {
-    if (column.sending_row && column.receiving_row) {
-      root[static_cast<size_t>(find(column.sending_row - 1))] = find(column.receiving_row - 1);
-    } else if (column.sending_row || column.receiving_row) {
-      grounded[static_cast<size_t>((column.sending_row ? column.sending_row : column.receiving_row) - 1)] = true;
+    const size_t s = static_cast<size_t>(column.sending_row), r = static_cast<size_t>(column.receiving_row);
+    if (s && r) {
+      root[find(s - 1)] = find(r - 1);
+    } else if (s || r) {
+      grounded[(s ? s : r) - 1] = true;  // both ends at one node
     }
   }
   std::vector<bool> group_grounded(n, false);
   for (size_t k = 0; k < n; ++k) {
-    if (grounded[k]) group_grounded[static_cast<size_t>(find(static_cast<int>(k)))] = true;
+    if (grounded[k]) group_grounded[find(k)] = true;
   }
   for (size_t k = 0; k < n; ++k) {
-    if (!group_grounded[static_cast<size_t>(find(static_cast<int>(k)))]) return true;
+    if (!group_grounded[find(k)]) return true;
   }
   return false;
 }

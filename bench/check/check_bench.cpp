@@ -26,7 +26,7 @@ class NullConsole final : public orv::Console {
 NullConsole g_console;
 
 orv::Session* loaded(const std::string& path) {
-  auto* s = new orv::Session(g_console, orv::shell_runner(), orv::system_clock());
+  auto* s = new orv::Session(g_console, orv::shell_runner(), orv::system_clock(), orv::host_file_system());
   orv::set_run_settings(s->settings);
   s->settings.mDIR = "./";  // the echo file lands in the working directory
   orv::read_token_data(*s, path);

@@ -13,7 +13,6 @@
 #include "front/network_check.h"
 #include "runtime/text.h"
 #include "platform/command_runner.h"
-#include "platform/files.h"
 #include "platform/process_exit.h"
 
 namespace orv {
@@ -91,14 +90,17 @@ void run_action(Session& s, int number, int p1, int p2, int p3, int p4, const st
   const int p4 = leading_integer(ARGS[6]);
   s.settings.mWAIT = 0.5;
   load_network_data(s, FNAME);
+  // A number of no calculation is a usage error, told after the load, whose
+  // messages and echo file stay as they are.
+  if (number < 1 || number > 9) end_process(kStatusNotAccepted);
   run_action(s, number, p1, p2, p3, p4, OPTS);
-  end_process(0);
+  end_process(s.refused ? kStatusRefused : kStatusDone);
 }
 
 [[noreturn]] void usage_error(Session& s) {
   s.out("引数が違います\n");
   s.out("Orvelcalc ファイルタイプ[123] データファイル名 計算種別[57] スイングノード｜Ｘｄ種別[123] ノード|ブランチ\n");
-  end_process(0);
+  end_process(kStatusNotAccepted);
 }
 
 void draw_menu(Session& s) {
@@ -129,7 +131,7 @@ void draw_menu(Session& s) {
     if (FNAME != "non") s.out("    データファイル:%s\n\n", {FNAME});
     s.out("            実行番号を選べ：");
     const ScanList k = scan_input(s, "%s");
-    if (k.empty()) end_process(0);  // standard input has ended
+    if (k.empty()) end_process(kStatusDone);  // standard input has ended
     const std::string& key = k.word(1, "k");
 
     if ((key == "V" || key == "v") && FNAME != "non") {
@@ -137,11 +139,11 @@ void draw_menu(Session& s) {
       pause_message(s, "データを確認したら何かキーを押して下さい\n", 0);
     }
     if (key == "E" || key == "e") {
-      if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm getfile");
-      end_process(0);
+      if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm " + quote_argument(kGetfile));
+      end_process(kStatusDone);
     }
     if (key == "O" || key == "o") open_last_report(s);
-    if (key == "S" || key == "s") end_process(0);
+    if (key == "S" || key == "s") end_process(kStatusDone);
     if (key == "R" || key == "r") {
       std::string chosen;
       load_network_data(s, chosen);
@@ -152,9 +154,9 @@ void draw_menu(Session& s) {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '7') number = key[0] - '0';
     if (number != 0) {
       load_network_data(s, FNAME);
-      // The menu asks every calculation for its parameters; 999 makes the
-      // line-outage factors ask their circuit question.
-      run_action(s, number, 0, number == 1 ? 999 : 0, 0, 0, "");
+      // The menu asks every calculation for its parameters, the line-outage
+      // factors their circuit question too.
+      run_action(s, number, 0, number == 1 ? kAskCircuits : 0, 0, 0, "");
     }
   }
 }
@@ -162,21 +164,23 @@ void draw_menu(Session& s) {
 }  // namespace
 
 void make_output_dir(Session& s) {
-  if (!path_exists(s.settings.mDIR)) s.runner.run("mkdir " + s.settings.mDIR);
+  if (!s.files.path_exists(s.settings.mDIR)) s.runner.run("mkdir " + quote_argument(s.settings.mDIR));
 }
 
 void choose_nkf(Session& s) {
   if (s.settings.mPLATFORM == 0) {
     s.settings.mNKF = "nkfwin.exe";
-  } else if (path_exists("./nkf")) {
+  } else if (s.files.path_exists("./nkf")) {
     s.settings.mNKF = "./nkf";
   }
 }
 
 void open_last_report(Session& s) {
   const RunSettings& r = s.settings;
-  if (r.mPLATFORM == 1 && converter_available(s)) s.runner.run(r.mNKF + " -w --overwrite " + r.mOUTFILE);
-  if (!r.mEDIT.empty()) s.runner.run(r.mEDIT + " " + r.mOUTFILE + " &");
+  if (r.mEDIT.empty()) return;  // nothing to open the report in, so nothing to convert either
+  const std::string report = quote_argument(r.mOUTFILE);
+  if (r.mPLATFORM == 1 && converter_available(s)) s.runner.run(r.mNKF + " -w --overwrite " + report);
+  s.runner.run(r.mEDIT + " " + report + " &");
 }
 
 void choose_editor(Session& s) {
@@ -184,8 +188,8 @@ void choose_editor(Session& s) {
     s.settings.mEDIT = "notepad";
     return;
   }
-  if (path_exists("/usr/bin/zenity")) s.settings.mEDIT = "gedit";
-  if (path_exists("/usr/bin/kdialog")) s.settings.mEDIT = "kwrite";
+  if (s.files.path_exists("/usr/bin/zenity")) s.settings.mEDIT = "gedit";
+  if (s.files.path_exists("/usr/bin/kdialog")) s.settings.mEDIT = "kwrite";
 }
 
 void main_program(Session& s, const std::vector<std::string>& ARGS) {

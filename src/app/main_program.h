@@ -21,7 +21,8 @@ void make_output_dir(Session& s);
 /// Sets mNKF by the command set.
 void choose_nkf(Session& s);
 /// Key O: on the Linux set the last report converted to UTF-8 (when the converter
-/// is found), then the editor started on it; no editor command, no editor.
+/// is found), then the editor started on it, the path quoted in both lines. With
+/// no editor command nothing runs, the conversion included.
 void open_last_report(Session& s);
 /// Sets mEDIT by the command set (menu only).
 void choose_editor(Session& s);

@@ -54,6 +54,22 @@ std::string swing_line(std::int32_t node, Complex g, const char* tag) {
 
 }  // namespace
 
+DcInjections dc_injections(const NetworkModel& m) {
+  DcInjections x;
+  x.g.resize(m.NN.size());
+  x.isolated.reserve(m.LOAD.size());
+  for (const NodeRecord& r : m.LOAD) {
+    const int row = m.node_row(r.node);
+    x.isolated.push_back(row == 0);
+    if (row == 0) continue;
+    x.g[row - 1] = Complex(0.0, r.generation - r.load);
+    x.sum_PG += r.generation;
+    x.sum_PL += r.load;
+  }
+  x.mismatch = x.sum_PG - x.sum_PL;
+  return x;
+}
+
 DcFlow compute_dc_flow(NetworkModel& m, int swing_row, const std::vector<Complex>& g) {
   tie_to_ground(m, swing_row);
   for (Complex& z : m.ZB) z = Complex(0.0, z.imag());  // resistances dropped
@@ -94,37 +110,31 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   report->write("<ノードデータ>\n");
   report->print("%10s %10s %10s %12s\n", {"NO", "PG", "PL", "NNAME"});
 
-  // Generation minus load on every node with a record, the later record of a node
-  // replacing the earlier; a record of a node that no branch touches is listed
-  // apart and left out of the flow and the totals.
-  std::vector<Complex> g(m.NN.size());
-  double sum_PG = 0.0, sum_PL = 0.0;
-  for (const NodeRecord& r : m.LOAD) {
-    const int row = m.node_row(r.node);
-    if (row == 0) {
+  // The records in file order; a record of a node that no branch touches is listed
+  // apart, on the console too.
+  DcInjections x = dc_injections(m);
+  for (size_t k = 0; k < m.LOAD.size(); ++k) {
+    const NodeRecord& r = m.LOAD[k];
+    if (x.isolated[k]) {
       const std::string line =
           format("*%9d %10.5f %10.5f %12s 独立ノード\n", {r.node, r.generation, r.load, r.name});
       report->write(line);
       s.out(line);
       continue;
     }
-    g[row - 1] = Complex(0.0, r.generation - r.load);
     report->print("%10d %10.5f %10.5f %12s\n", {r.node, r.generation, r.load, r.name});
-    sum_PG += r.generation;
-    sum_PL += r.load;
   }
-  const double mismatch = sum_PG - sum_PL;
   report->write(std::string(58, '-') + "\n");
-  report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", sum_PG, sum_PL, "ミスマッチ", mismatch});
+  report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", x.sum_PG, x.sum_PL, "ミスマッチ", x.mismatch});
   report->print("%10s\n", {"SWING NODE"});
 
   // The swing node takes the mismatch.
-  Complex& swing = g[swing_row - 1];
+  Complex& swing = x.g[swing_row - 1];
   report->write(swing_line(FB, swing, "変更前\n"));
-  swing = Complex(0.0, swing.imag() - mismatch);
+  swing = Complex(0.0, swing.imag() - x.mismatch);
   report->write(swing_line(FB, swing, "変更後\n\n"));
 
-  const DcFlow flow = compute_dc_flow(m, swing_row, g);
+  const DcFlow flow = compute_dc_flow(m, swing_row, x.g);
   print_solve_warnings(s, flow.warnings);
 
   const std::string nodes = node_table(m, flow);

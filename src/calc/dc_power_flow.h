@@ -18,6 +18,20 @@ struct DcFlow {
   SolveWarnings warnings;
 };
 
+/// The node injections of a DC power flow, built from the node records LOAD.
+struct DcInjections {
+  /// 0 + j(PG − PL) per node row; the later record of a node replaces the earlier.
+  std::vector<Complex> g;
+  double sum_PG = 0.0;    // over the records of nodes in the network, every record counted
+  double sum_PL = 0.0;
+  double mismatch = 0.0;  // sum_PG − sum_PL, for the swing node to take
+  /// Per record of LOAD: its node touches no branch, so it is left out of g and the totals.
+  std::vector<bool> isolated;
+};
+
+/// Builds the injections from m.LOAD; no I/O, the model unchanged.
+DcInjections dc_injections(const NetworkModel& m);
+
 /// Solves the DC power flow for the node injections `g` (0 + j(PG − PL), the
 /// swing node's already holding the mismatch) with the swing node at `swing_row`
 /// tied to ground. Changes the model in place: every resistance of ZB becomes 0

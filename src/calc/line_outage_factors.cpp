@@ -14,8 +14,6 @@ namespace orv {
 
 namespace {
 
-constexpr std::int32_t kAskCircuits = 999;
-
 // The console question on a line of two circuits.
 std::int32_t ask_circuit_choice(Session& s) {
   s.out("\n　２回線を開放する場合「０」，１回線開放する場合「１」\n");

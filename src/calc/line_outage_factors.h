@@ -13,8 +13,12 @@ namespace orv {
 /// Circuit choice for a line of two circuits.
 enum CircuitChoice : std::int32_t { kOpenWholeLine = 0, kOpenOneCircuit = 1 };
 
-/// The calculation. `branch` 0 asks for the line (default mFNO). `circuits` 999
-/// asks, on a line of two circuits, whether both (0) or one (1) open; any other
+/// The `circuits` argument that makes the calculation ask its circuit question
+/// (the menu passes it).
+inline constexpr std::int32_t kAskCircuits = 999;
+
+/// The calculation. `branch` 0 asks for the line (default mFNO). `circuits`
+/// kAskCircuits asks, on a line of two circuits, whether both (0) or one (1) open; any other
 /// value is that answer; another answer opens nothing. A line of another count
 /// opens whole. Refuses, for mWAIT seconds, a branch number not in the table, a
 /// line out of service and a line whose two ends are one node.

@@ -12,8 +12,8 @@
 namespace orv {
 
 void print_solve_warnings(Session& s, const SolveWarnings& warnings) {
-  if (warnings.branches) s.warn(msg::kSingular);
-  if (warnings.nodal) s.warn(msg::kSingular);
+  if (warnings.branches) s.computation_warning(msg::kSingular);
+  if (warnings.nodal) s.computation_warning(msg::kSingular);
 }
 
 void tie_to_ground(NetworkModel& m, int row) { m.ZN[static_cast<size_t>(row - 1)] = Complex(0.0, 10000.0); }

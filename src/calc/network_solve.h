@@ -25,7 +25,7 @@ struct SolveWarnings {
 };
 
 /// The facility's warning on standard error for each inversion that warned,
-/// inv(ZB) first.
+/// inv(ZB) first; the report of the computation repeats each (close_report).
 void print_solve_warnings(Session& s, const SolveWarnings& warnings);
 
 struct NetworkSolution {

@@ -57,7 +57,8 @@ std::optional<Choice> voltage_sub_menu(Session& s) {
     if (c.FB == 0) continue;
     c.d.row = m.node_row(c.FB);
     if (c.d.row == 0) {
-      refuse(s, kNodeNotFound);
+      // Not a refusal of the run: the sub-menu comes again.
+      pause_message(s, kNodeNotFound, s.settings.mWAIT);
       continue;
     }
     s.out("ノード：%d(%d) 選択されました\n", {c.FB, c.d.row});

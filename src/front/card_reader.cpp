@@ -2,7 +2,9 @@
 // then a parsing pass reads them in file order. Every field is cut from the card
 // with the facility's sub-string rule, so a card too short for a column at which
 // it is read fails there ("Index is out of range" past the last byte, "Not a
-// suitable index" for a name that would start beyond the line end).
+// suitable index" for a name that would start beyond the line end), the card's
+// line named after the failure. A card whose real field is not finite is refused
+// once all its fields are read.
 #include "front/card_reader.h"
 
 #include <cstdlib>
@@ -52,13 +54,16 @@ constexpr double GENK[30] = {
     0.20, 0.25, 0.18, 0.23, 0.24, 0.28, 0.23, 0.26, 0.20, 0.20,  // Xd''
 };
 
-std::string_view field(std::string_view card, Columns c) { return byte_range(card, c.first, c.last, "card"); }
-std::int32_t integer_field(std::string_view card, Columns c) { return leading_integer(field(card, c)); }
-double real_field(std::string_view card, Columns c) { return leading_real(field(card, c)); }
+// A field must lie within the card: a card too short for it fails here.
+std::string_view field_or_fail(std::string_view card, Columns c) { return byte_range(card, c.first, c.last, "card"); }
+std::int32_t integer_field_or_fail(std::string_view card, Columns c) { return leading_integer(field_or_fail(card, c)); }
+double real_field_or_fail(std::string_view card, Columns c) { return leading_real(field_or_fail(card, c)); }
+// No integer field holds more than seven columns, so none can lie beyond 32 bits,
+// and the one column of the circuits cannot hold a negative count.
 
 // Circuits: a blank column gives 1; a digit its value; any other byte 0.
 double circuits_field(std::string_view card) {
-  const std::string_view column = field(card, kCircuits);
+  const std::string_view column = field_or_fail(card, kCircuits);
   return column == " " ? 1.0 : leading_integer(column);
 }
 
@@ -83,85 +88,105 @@ void table_reactances(std::int32_t code, Generator& g) {
   g.xd_subtransient = GENK[k + 19];
 }
 
-void read_branch_card(Session& s, std::string_view card, OutputFile& echo, std::vector<Complex>& BB) {
-  const std::int32_t number = integer_field(card, kBranchNumber);
+void read_branch_card(Session& s, const NumberedLine& line, OutputFile& echo, std::vector<Complex>& BB) {
+  const std::string_view card = line.text;
+  const std::int32_t number = integer_field_or_fail(card, kBranchNumber);
   if (number == 0) return;
-  const Branch branch{number, integer_field(card, kSendingNode), integer_field(card, kReceivingNode)};
+  const Branch branch{number, integer_field_or_fail(card, kSendingNode), integer_field_or_fail(card, kReceivingNode)};
   const double circuits = circuits_field(card);
-  double first = real_field(card, kFirstValue);
-  double second = real_field(card, kSecondValue);
+  double first = real_field_or_fail(card, kFirstValue);
+  double second = real_field_or_fail(card, kSecondValue);
   std::string TNAME = name_field(card, kBranchName);
   if (is_blank(TNAME)) TNAME = std::to_string(number);
+  const bool t_card = card[0] == 'T';
+  require_finite(s, first, kFirstValue, t_card ? "送電線抵抗（ＰＵ値）" : "送電線リアクタンス（ＰＵ値）", line);
+  // The second value of an X card is read but has no effect.
+  if (t_card) require_finite(s, second, kSecondValue, "送電線リアクタンス（ＰＵ値）", line);
   // A branch with 0 circuits is out of service; its values stay as read.
   if (circuits != 0.0) {
     first /= circuits;
     second /= circuits;
   }
-  const Complex impedance = card[0] == 'T' ? Complex(first, second) : Complex(0.0, first);
+  const Complex impedance = t_card ? Complex(first, second) : Complex(0.0, first);
   echo.write(branch_echo_line(branch, circuits, impedance, TNAME));
   append_branch(s.model, BB, branch, circuits, impedance, std::move(TNAME));
 }
 
+// The reactances of the G3 card `line` in place of the table's.
+void own_reactances(Session& s, const NumberedLine& line, Generator& g) {
+  const std::string_view g3 = line.text;
+  g.xd = real_field_or_fail(g3, kXd);
+  g.xd_transient = real_field_or_fail(g3, kXdTransient);
+  g.xd_subtransient = real_field_or_fail(g3, kXdSubtransient);
+  require_finite(s, g.xd, kXd, "xd(GMVAベース,pu)", line);
+  require_finite(s, g.xd_transient, kXdTransient, "xd'(GMVAベース,pu)", line);
+  require_finite(s, g.xd_subtransient, kXdSubtransient, "xd''(GMVAベース,pu)", line);
+}
+
 // Card i of `buf` is a G1 card; a G3 card right after it gives its reactances.
 // The G3 card is still examined in its own turn, where it is passed over.
-void read_generator_card(Session& s, const std::vector<std::string>& buf, size_t i, OutputFile& echo) {
-  const std::string_view card = buf[i];
+void read_generator_card(Session& s, const std::vector<NumberedLine>& buf, size_t i, OutputFile& echo) {
+  const std::string_view card = buf[i].text;
   Generator g;
-  g.node = integer_field(card, kGeneratorNode);
-  const std::int32_t type_code = integer_field(card, kTypeCode);
+  g.node = integer_field_or_fail(card, kGeneratorNode);
+  const std::int32_t type_code = integer_field_or_fail(card, kTypeCode);
   if (g.node == 0) return;
-  g.rating = real_field(card, kRating);
+  g.rating = real_field_or_fail(card, kRating);
   g.name = name_field(card, kGeneratorName);
   table_reactances(type_code, g);  // before the G3 card: it does not spare a bad type code
-  if (i + 1 < buf.size() && kind(buf[i + 1]) == "G3") {
-    const std::string_view g3 = buf[i + 1];
-    g.xd = real_field(g3, kXd);
-    g.xd_transient = real_field(g3, kXdTransient);
-    g.xd_subtransient = real_field(g3, kXdSubtransient);
+  require_finite(s, g.rating, kRating, "ＧＭＶＡ", buf[i]);
+  if (i + 1 < buf.size() && kind(buf[i + 1].text) == "G3") {
+    // A failure there names the G3 card, the one too short.
+    naming_failures(buf[i + 1].number, buf[i + 1].text, [&] { own_reactances(s, buf[i + 1], g); });
   }
   echo.write(generator_echo_line(g));
   s.model.GEN.push_back(std::move(g));
 }
 
-void read_node_card(Session& s, std::string_view card, OutputFile& echo) {
+void read_node_card(Session& s, const NumberedLine& line, OutputFile& echo) {
+  const std::string_view card = line.text;
   NodeRecord n;
-  n.node = integer_field(card, kNode);
+  n.node = integer_field_or_fail(card, kNode);
   if (n.node == 0) return;
-  n.generation = real_field(card, kGeneration);
-  n.load = real_field(card, kLoad);
+  n.generation = real_field_or_fail(card, kGeneration);
+  n.load = real_field_or_fail(card, kLoad);
   n.name = name_field(card, kNodeName);
   if (is_blank(n.name)) n.name = std::to_string(n.node);
+  require_finite(s, n.generation, kGeneration, "発電機発生(pu)", line);
+  require_finite(s, n.load, kLoad, "負荷(pu)", line);
   echo.write(node_echo_line(n));
   s.model.LOAD.push_back(std::move(n));
 }
 
 }  // namespace
 
-std::vector<std::string> gather_cards(TextLines& lines) {
-  std::vector<std::string> buf;
+std::vector<NumberedLine> gather_cards(TextLines& lines) {
+  std::vector<NumberedLine> buf;
   std::string line;
   // An empty line (its line end alone) ends the cards; what follows is not read.
   while (lines.next(line) && line.size() > 1) {
     const char first = line[0];
     if (first == 'N' || first == 'X' || first == 'T' || kind(line) == "G1" || kind(line) == "G3") {
-      buf.push_back(line);
+      buf.push_back(NumberedLine{lines.line_number(), line});
     }
   }
   return buf;
 }
 
-void parse_card_lines(Session& s, const std::vector<std::string>& buf, OutputFile& echo,
+void parse_card_lines(Session& s, const std::vector<NumberedLine>& buf, OutputFile& echo,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
   for (size_t i = 0; i < buf.size(); ++i) {
-    const std::string_view card_kind = kind(buf[i]);
-    if (card_kind == "T " || card_kind == "X ") {
-      read_branch_card(s, buf[i], echo, BB);
-    } else if (card_kind == "G1") {
-      read_generator_card(s, buf, i, echo);
-    } else if (card_kind == "N ") {
-      read_node_card(s, buf[i], echo);
-    }
+    const std::string_view card_kind = kind(buf[i].text);
+    naming_failures(buf[i].number, buf[i].text, [&] {
+      if (card_kind == "T " || card_kind == "X ") {
+        read_branch_card(s, buf[i], echo, BB);
+      } else if (card_kind == "G1") {
+        read_generator_card(s, buf, i, echo);
+      } else if (card_kind == "N ") {
+        read_node_card(s, buf[i], echo);
+      }
+    });
     // Anything else gathered ("TEND", a G3 card in its own turn, "T1...") is passed over.
   }
 }
@@ -169,7 +194,7 @@ void parse_card_lines(Session& s, const std::vector<std::string>& buf, OutputFil
 void read_card_data(Session& s, const std::string& FNAME) {
   s.model.SWNODE = 0;
   announce_reading(s, FNAME);
-  std::vector<std::string> buf;
+  std::vector<NumberedLine> buf;
   {
     TextLines file = TextLines::open(s.model.xfname);
     buf = gather_cards(file);
@@ -179,7 +204,7 @@ void read_card_data(Session& s, const std::string& FNAME) {
   {
     OutputFile echo = open_echo_file(s);
     parse_card_lines(s, buf, echo, BB);
-    echo.close();
+    close_echo_file(s, echo);
   }
   build_network_model(s, BB);
 }

@@ -5,15 +5,12 @@
 #include "services/console_services.h"
 #include "front/deck_reader.h"
 #include "front/record_reader.h"
-#include "platform/files.h"
 #include "platform/process_exit.h"
 #include "runtime/text_file.h"
 
 namespace orv {
 
 namespace {
-
-const std::string kGetfile = "getfile";
 
 // On the Linux command set the chosen data file is converted in place to Shift_JIS
 // with LF line ends, the encoding of every text of the tool.
@@ -22,14 +19,16 @@ void convert_data_file(Session& s, const std::string& path) {
   s.runner.run(s.settings.mNKF + " -s -Lu --overwrite " + quote_argument(path));
 }
 
-bool usable_data_file(const std::string& path) { return path_exists(path) && path_readable(path); }
+bool usable_data_file(Session& s, const std::string& path) {
+  return s.files.path_exists(path) && s.files.path_readable(path);
+}
 
 }  // namespace
 
 bool converter_available(const Session& s) {
   const std::string& nkf = s.settings.mNKF;
-  if (nkf.find('/') != std::string::npos) return path_exists(nkf);
-  return command_on_path(nkf);
+  if (nkf.find('/') != std::string::npos) return s.files.path_exists(nkf);
+  return s.files.command_on_path(nkf);
 }
 
 void load_network_data(Session& s, std::string& name) {
@@ -55,7 +54,9 @@ void load_network_data(Session& s, std::string& name) {
 
 int detect_file_type(Session& s, const std::string& name) {
   s.model.xfname = name;
-  TextLines file = TextLines::open(s.model.xfname);
+  // A directory, a device or a pipe would be read without end or wait for a
+  // writer: it counts as a data file that does not open, like a missing one.
+  TextLines file = s.files.regular_file(name) ? TextLines::open(name) : TextLines::unopened(name);
   std::string line;
   while (file.next(line)) {
     if (line.size() < 4) continue;
@@ -65,7 +66,7 @@ int detect_file_type(Session& s, const std::string& name) {
     if (line.compare(0, 2, "B ") == 0) return kRecordFormat;
   }
   s.out("ファイルタイプを認識できませんでした。\n終了します\n");
-  end_process(0);
+  end_process(kStatusNotAccepted);
 }
 
 std::string choose_data_file(Session& s) {
@@ -73,20 +74,20 @@ std::string choose_data_file(Session& s) {
   if (s.settings.mPLATFORM == 0) {
     s.runner.run("./fsel");
     chooser_ran = true;
-  } else if (path_exists("/usr/bin/zenity")) {
+  } else if (s.files.path_exists("/usr/bin/zenity")) {
     s.runner.run("o=$(zenity --file-selection);printf '%s\\n' \"$o\" > getfile");
     chooser_ran = true;
-  } else if (path_exists("/usr/bin/kdialog")) {
+  } else if (s.files.path_exists("/usr/bin/kdialog")) {
     s.runner.run("o=$(kdialog --getopenfilename ~ \"*.*\");printf '%s\\n' \"$o\" > getfile");
     chooser_ran = true;
-  } else if (path_exists("./pickfile")) {
+  } else if (s.files.path_exists("./pickfile")) {
     s.runner.run("./pickfile");
     chooser_ran = true;
   }
 
   std::string path;
   if (chooser_ran) {
-    if (!path_exists(kGetfile)) return "err";
+    if (!s.files.path_exists(kGetfile)) return "err";
     TextLines getfile = TextLines::open(kGetfile);
     if (!getfile.is_open()) {
       s.out("データファイルを選択できませんでした\n");
@@ -104,7 +105,7 @@ std::string choose_data_file(Session& s) {
     getfile.close();
   }
 
-  if (!usable_data_file(path)) return "err";
+  if (!usable_data_file(s, path)) return "err";
   convert_data_file(s, path);
   if (s.settings.mEDIT.empty()) {
     s.out("ans = %s\n", {s.settings.mEDIT});
@@ -115,7 +116,7 @@ std::string choose_data_file(Session& s) {
 }
 
 std::string read_getfile(Session& s) {
-  if (!path_exists(kGetfile)) return "non";
+  if (!s.files.path_exists(kGetfile)) return "non";
   TextLines getfile = TextLines::open(kGetfile);
   if (!getfile.is_open()) {
     s.out("getfile open err\n");
@@ -124,7 +125,7 @@ std::string read_getfile(Session& s) {
   const ScanList word = scan_file(getfile, "%s");
   if (word.empty()) return "non";
   const std::string path = word.word(1, "getfile");
-  if (!usable_data_file(path)) return "non";
+  if (!usable_data_file(s, path)) return "non";
   convert_data_file(s, path);
   return path;
 }

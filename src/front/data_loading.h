@@ -8,6 +8,9 @@
 
 namespace orv {
 
+/// The hand-off file in the working directory; its first word is the chosen path.
+inline constexpr const char* kGetfile = "getfile";
+
 /// Format codes of detect_file_type.
 enum FileType { kCardFormat = 1, kLoadFlowDeck = 2, kRecordFormat = 3 };
 
@@ -18,8 +21,9 @@ void load_network_data(Session& s, std::string& name);
 
 /// Format of `name` from its first deciding line: "TEND" (1), "1   SYSTEM" (2) or
 /// "B " (3) at the start of the line. No deciding line: prints the message and
-/// ends the process with status 0. A file that does not open fails with "File is
-/// not opened".
+/// ends the process with status 2. A path that is no regular file that opens for
+/// reading (missing, a directory, a device, a pipe) fails with "File is not
+/// opened" (status -1) before anything is read.
 int detect_file_type(Session& s, const std::string& name);
 
 /// Runs a file chooser (or asks for a typed name) and returns the chosen path, or

@@ -48,8 +48,12 @@ std::string_view clamped_field(std::string_view line, Columns c) {
   return line.substr(first, last - first);
 }
 
-std::int32_t integer_field(std::string_view line, Columns c) { return leading_integer(clamped_field(line, c)); }
-double real_field(std::string_view line, Columns c) { return leading_real(clamped_field(line, c)); }
+std::int32_t integer_field_cut_at_end(std::string_view line, Columns c) {
+  return leading_integer(clamped_field(line, c));
+}
+double real_field_cut_at_end(std::string_view line, Columns c) { return leading_real(clamped_field(line, c)); }
+// No integer field holds more than eight columns, so none can lie beyond 32 bits,
+// and the one column of the circuits cannot hold a negative count.
 
 // A blank column gives 1; a digit its value; any other byte, the line end or a
 // missing column 0.
@@ -65,14 +69,16 @@ std::string name_field(std::string_view line) {
 
 }  // namespace
 
-std::vector<std::string> read_deck_section(Session& s, TextLines& lines) {
-  std::vector<std::string> gathered;
+std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
+  std::vector<NumberedLine> gathered;
   bool in_section = false;
   std::string str;
   while (lines.next(str)) {
     if (str.size() <= kShortLine) continue;
     if (holds(str, kSwingMarker, "KSW ( SWING NODE NO. )")) {
-      s.model.SWNODE = leading_integer(byte_range(str, kSwingNode.first, kSwingNode.last, "str"));
+      s.model.SWNODE = naming_failures(lines.line_number(), str, [&str] {
+        return leading_integer(byte_range(str, kSwingNode.first, kSwingNode.last, "str"));
+      });
     }
     if (holds(str, kStartMarker, "1   SYSTEM (BRANCH)")) {
       s.out("START FLAG\n");
@@ -82,24 +88,27 @@ std::vector<std::string> read_deck_section(Session& s, TextLines& lines) {
       s.out("END FLAG\n");
       break;
     }
-    if (in_section) gathered.push_back(str);
+    if (in_section) gathered.push_back(NumberedLine{lines.line_number(), str});
   }
   return gathered;
 }
 
-void parse_deck_lines(Session& s, const std::vector<std::string>& gathered, OutputFile& echo,
+void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, OutputFile& echo,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
   // The first gathered line is the start line, never a branch line.
   for (size_t i = 1; i < gathered.size(); ++i) {
-    const std::string_view line = gathered[i];
-    const std::int32_t number = integer_field(line, kBranchNumber);
+    const std::string_view line = gathered[i].text;
+    const std::int32_t number = integer_field_cut_at_end(line, kBranchNumber);
     if (number == 0) continue;  // headings, a repeated start line, other text
-    const Branch branch{number, integer_field(line, kSendingNode), integer_field(line, kReceivingNode)};
+    const Branch branch{number, integer_field_cut_at_end(line, kSendingNode),
+                        integer_field_cut_at_end(line, kReceivingNode)};
     const double circuits = circuits_field(line);
-    double R = real_field(line, kResistance);
-    double X = real_field(line, kReactance);
+    double R = real_field_cut_at_end(line, kResistance);
+    double X = real_field_cut_at_end(line, kReactance);
     std::string TNAME = name_field(line);
+    require_finite(s, R, kResistance, "送電線抵抗（ＰＵ値）", gathered[i]);
+    require_finite(s, X, kReactance, "送電線リアクタンス（ＰＵ値）", gathered[i]);
     // A branch with 0 circuits is out of service; its values stay as read.
     if (circuits != 0.0) {
       R /= circuits;
@@ -112,7 +121,7 @@ void parse_deck_lines(Session& s, const std::vector<std::string>& gathered, Outp
 
 void read_branch_deck(Session& s, const std::string& FNAME) {
   announce_reading(s, FNAME);
-  std::vector<std::string> gathered;
+  std::vector<NumberedLine> gathered;
   {
     TextLines file = TextLines::open(s.model.xfname);
     gathered = read_deck_section(s, file);
@@ -122,7 +131,7 @@ void read_branch_deck(Session& s, const std::string& FNAME) {
   {
     OutputFile echo = open_echo_file(s);
     parse_deck_lines(s, gathered, echo, BB);
-    echo.close();
+    close_echo_file(s, echo);
   }
   s.out("SWNODE=%d\n", {s.model.SWNODE});
   build_network_model(s, BB);

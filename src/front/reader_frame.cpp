@@ -1,14 +1,51 @@
 // The reader frame and the echo file's line formats.
 #include "front/reader_frame.h"
 
+#include <cmath>
+
+#include "platform/encoding.h"
+#include "platform/process_exit.h"
+
 namespace orv {
 
+namespace {
+
+constexpr size_t kNamedBytes = 80;
+
+}  // namespace
+
+std::string naming_line(long number, std::string_view line) {
+  std::string_view shown = without_line_end(line).substr(0, kNamedBytes);
+  shown = shown.substr(0, complete_cp932_prefix(shown));
+  return "line " + std::to_string(number) + ": " + std::string(shown) + "\n";
+}
+
+void refuse_record(Session& s, std::string_view message, long number, std::string_view line) {
+  s.out(message);
+  s.out(naming_line(number, line));
+  end_process(2);
+}
+
 std::string echo_file_path(const Session& s) { return s.settings.mDIR + "data_chk.out"; }
+
+void require_finite(Session& s, double value, Columns c, std::string_view label, const NumberedLine& line) {
+  if (std::isfinite(value)) return;
+  refuse_record(s,
+                format("\n%d-%d列目：%sの数値が範囲外です。データを確認して下さい。\n", {c.first, c.last, label}),
+                line.number, line.text);
+}
 
 OutputFile open_echo_file(Session& s) {
   OutputFile echo(echo_file_path(s));
   if (!echo.is_open()) s.warn(std::string(msg::kFileNotOpened) + ": " + echo.path());
   return echo;
+}
+
+void close_echo_file(Session& s, OutputFile& echo) {
+  if (!echo.is_open()) return;  // its open failure has warned already
+  if (echo.close()) return;
+  s.warn(std::string(msg::kFileNotWritten) + ": " + echo.path());
+  s.refused = true;
 }
 
 void announce_reading(Session& s, const std::string& path) {
@@ -33,16 +70,27 @@ void append_branch(NetworkModel& model, std::vector<Complex>& BB, const Branch& 
   model.NAME.push_back(std::move(name));
 }
 
+namespace {
+
+// The branch echo line; the load-flow deck writes it without its record letter.
+constexpr std::string_view kBranchEchoLine = "B %10d %10d %10d %2d %10.5f %10.5f %s\n";
+
+std::string branch_echo(std::string_view line_format, const Branch& branch, double circuits, Complex impedance,
+                        std::string_view name) {
+  return format(line_format, {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
+                              impedance.imag(), name});
+}
+
+}  // namespace
+
 std::string branch_echo_fields(const Branch& branch, double circuits, Complex impedance,
                                std::string_view name) {
-  return format("%10d %10d %10d %2d %10.5f %10.5f %s\n",
-                {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
-                 impedance.imag(), name});
+  return branch_echo(kBranchEchoLine.substr(2), branch, circuits, impedance, name);
 }
 
 std::string branch_echo_line(const Branch& branch, double circuits, Complex impedance,
                              std::string_view name) {
-  return "B " + branch_echo_fields(branch, circuits, impedance, name);
+  return branch_echo(kBranchEchoLine, branch, circuits, impedance, name);
 }
 
 std::string generator_echo_line(const Generator& g) {

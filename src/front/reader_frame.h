@@ -1,16 +1,53 @@
 // What the three data-file readers share: the reading message, the emptied input
-// tables, one step that appends a branch to CC, LL, BB and NAME together, and the
-// line formats of the echo file "data_chk.out".
+// tables, one step that appends a branch to CC, LL, BB and NAME together, the
+// line formats of the echo file "data_chk.out", and the refusal of a record with
+// the line that names it.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "front/fixed_columns.h"
+#include "runtime/failure.h"
 #include "runtime/text_file.h"
 #include "services/session.h"
 
 namespace orv {
+
+/// A line of a data file as read, with its 1-based number in the file.
+struct NumberedLine {
+  long number = 0;
+  std::string text;  // with its line end when it has one
+};
+
+/// "line N: " and the line as read without its line end, at most its first 80
+/// bytes (a double-byte character is not cut in two), then a line end: the line
+/// that names a refused record, so that it can be found in a long file.
+std::string naming_line(long number, std::string_view line);
+
+/// The record on line `number`, `line`, refused for what it holds: `message`,
+/// then its naming line, on standard output; the process ends with status 2, a
+/// data file not accepted.
+[[noreturn]] void refuse_record(Session& s, std::string_view message, long number, std::string_view line);
+
+/// Refuses the record on `line` as refuse_record does when `value`, read from its
+/// columns `c`, is not finite (1e999); the message names the field by its columns
+/// and `label`: "\n36-45列目：送電線抵抗（ＰＵ値）の数値が範囲外です。データを確認して下さい。\n".
+void require_finite(Session& s, double value, Columns c, std::string_view label, const NumberedLine& line);
+
+/// `read()`, the reading of the record on line `number`, `line`; a failure of the
+/// facility there carries the record's naming line after its operands, on
+/// standard error.
+template <class Read>
+auto naming_failures(long number, std::string_view line, Read&& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (RuntimeFailure& failure) {
+    failure.name_source_line(naming_line(number, line));
+    throw;
+  }
+}
 
 /// Path of the echo file in the output directory.
 std::string echo_file_path(const Session& s);
@@ -18,6 +55,11 @@ std::string echo_file_path(const Session& s);
 /// Opens the echo file afresh; one that cannot be opened warns "File is not
 /// opened" once, and the load goes on without it.
 OutputFile open_echo_file(Session& s);
+
+/// Closes the echo file. One that could not be written to the end (a full disk,
+/// a size limit) warns "File is not written to the end" with its path and the run
+/// counts as refused; the load goes on, since nothing reads the echo back.
+void close_echo_file(Session& s, OutputFile& echo);
 
 /// Sets xfname to `path` and prints "\n%s を読込み中です。しばらくお待ち下さい\n".
 void announce_reading(Session& s, const std::string& path);

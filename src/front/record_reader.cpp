@@ -3,12 +3,12 @@
 #include "front/record_reader.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "front/model_build.h"
 #include "front/reader_frame.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
-#include "platform/process_exit.h"
 
 namespace orv {
 
@@ -16,10 +16,97 @@ namespace {
 
 bool is_separator(char c) { return c == ' ' || c == ','; }
 
-// A record with the wrong number of columns: its kind's message, status 0.
-[[noreturn]] void refuse_columns(Session& s, std::initializer_list<const char*> lines) {
-  for (const char* line : lines) s.out(line);
-  end_process(0);
+std::string joined(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) text += line;
+  return text;
+}
+
+// Each kind's column-check message, also given for a field that does not fit.
+std::string column_check_message(char kind) {
+  if (kind == 'B') {
+    return joined({"\nデータ列が８列ありません。データを確認して下さい。\n", "１列目：Ｂ（大文字）\n",
+                   "２列目：ブランチ番号\n", "３列目：送電端ノード番号\n", "４列目：受電端ノード番号\n",
+                   "５列目：送電線回線数\n", "６列目：送電線抵抗（ＰＵ値）\n",
+                   "７列目：送電線リアクタンス（ＰＵ値）\n", "８列目：送電線名称\n"});
+  }
+  if (kind == 'G') {
+    return joined({"\nデータ列が７列ありません。データを確認して下さい。\n", "１列目：Ｇ（大文字）\n",
+                   "２列目：ＧＭＶＡ\n", "３列目：ノード番号\n", "４列目：xd(GMVAベース,pu)\n",
+                   "５列目：xd'(GMVAベース,pu)\n", "６列目：xd'(GMVAベース,pu)\n", "７列目：発電機名称\n"});
+  }
+  return joined({"\nデータ列が７列ありません。データを確認して下さい。\n", "１列目：Ｎ（大文字）\n",
+                 "２列目：ノード番号\n", "３列目：発電機発生(pu)\n", "４列目：負荷(pu)\n", "５列目：ノード名称\n"});
+}
+
+// The number columns of one record, read by their leading part; the first that
+// does not fit (an integer beyond 32 bits, a real that is not finite) marks the
+// record, which is then refused.
+class NumberColumns {
+ public:
+  explicit NumberColumns(const std::vector<std::string_view>& tokens) : tokens_(tokens) {}
+  /// Token i (1-based) as an integer.
+  std::int32_t integer(size_t i) { return take(checked_leading_integer(tokens_[i - 1])); }
+  /// Token i (1-based) as a real.
+  double real(size_t i) { return take(checked_leading_real(tokens_[i - 1])); }
+  bool fit() const { return fit_; }
+
+ private:
+  template <class T>
+  T take(std::optional<T> value) {
+    fit_ = fit_ && value.has_value();
+    return value.value_or(T{});
+  }
+  const std::vector<std::string_view>& tokens_;
+  bool fit_ = true;
+};
+
+TokenRecord branch_record(const std::vector<std::string_view>& tokens) {
+  NumberColumns column(tokens);
+  BranchRecord b;
+  b.branch.number = column.integer(2);
+  if (column.fit() && b.branch.number == 0) return std::monostate{};
+  b.branch.sending = column.integer(3);
+  b.branch.receiving = column.integer(4);
+  const std::int32_t circuits = column.integer(5);
+  double R = column.real(6);
+  double X = column.real(7);
+  // A negative count would make the branch a negative impedance.
+  if (!column.fit() || circuits < 0) return RefusedRecord{'B'};
+  b.circuits = circuits;
+  if (circuits != 0) {
+    R /= circuits;
+    X /= circuits;
+  }
+  b.impedance = Complex(R, X);
+  b.name = std::string(tokens[7]);
+  return b;
+}
+
+TokenRecord generator_record(const std::vector<std::string_view>& tokens) {
+  NumberColumns column(tokens);
+  Generator g;
+  g.node = column.integer(2);
+  if (column.fit() && g.node == 0) return std::monostate{};
+  g.rating = column.real(3);
+  g.xd = column.real(4);
+  g.xd_transient = column.real(5);
+  g.xd_subtransient = column.real(6);
+  if (!column.fit()) return RefusedRecord{'G'};
+  g.name = std::string(tokens[6]);
+  return g;
+}
+
+TokenRecord node_record(const std::vector<std::string_view>& tokens) {
+  NumberColumns column(tokens);
+  NodeRecord n;
+  n.node = column.integer(2);
+  if (column.fit() && n.node == 0) return std::monostate{};
+  n.generation = column.real(3);
+  n.load = column.real(4);
+  if (!column.fit()) return RefusedRecord{'N'};
+  n.name = std::string(tokens[4]);
+  return n;
 }
 
 void echo(Session& s, OutputFile& echo_file, const std::string& line) {
@@ -31,6 +118,7 @@ void echo(Session& s, OutputFile& echo_file, const std::string& line) {
 
 std::vector<std::string_view> record_tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
+  tokens.reserve(8);  // one allocation per line, not four
   size_t i = 0;
   while (i < line.size() && tokens.size() < 8) {
     const char c = line[i];
@@ -48,69 +136,36 @@ std::vector<std::string_view> record_tokens(std::string_view line) {
   return tokens;
 }
 
+TokenRecord parse_token_record(std::string_view str) {
+  const std::vector<std::string_view> tokens = record_tokens(str);
+  if (tokens.empty()) {
+    runtime_failure(msg::kIndexOutOfRange, "element 1 of the tokens of str", {{"str", 1, long(str.size())}});
+  }
+  const std::string_view FLAG = tokens[0];
+  const size_t count = tokens.size();
+  if (FLAG == "B") return count == 8 ? branch_record(tokens) : RefusedRecord{'B'};
+  if (FLAG == "G") return count >= 7 ? generator_record(tokens) : RefusedRecord{'G'};
+  if (FLAG == "N") return count == 5 || count == 6 ? node_record(tokens) : RefusedRecord{'N'};
+  return std::monostate{};  // another kind, a lower-case letter, a longer word
+}
+
 void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, std::vector<Complex>& BB) {
   NetworkModel& m = s.model;
   clear_input_tables(m, BB);
   std::string str;
   while (lines.next(str)) {
-    const std::vector<std::string_view> tokens = record_tokens(str);
-    if (tokens.empty()) {
-      runtime_failure(msg::kIndexOutOfRange, "element 1 of the tokens of str", {{"str", 1, long(str.size())}});
-    }
-    const std::string_view FLAG = tokens[0];
-    const size_t count = tokens.size();
-
-    if (FLAG == "B" && count != 8) {
-      refuse_columns(s, {"\nデータ列が８列ありません。データを確認して下さい。\n", "１列目：Ｂ（大文字）\n",
-                         "２列目：ブランチ番号\n", "３列目：送電端ノード番号\n", "４列目：受電端ノード番号\n",
-                         "５列目：送電線回線数\n", "６列目：送電線抵抗（ＰＵ値）\n",
-                         "７列目：送電線リアクタンス（ＰＵ値）\n", "８列目：送電線名称\n"});
-    }
-    if (FLAG == "G" && count < 7) {
-      refuse_columns(s, {"\nデータ列が７列ありません。データを確認して下さい。\n", "１列目：Ｇ（大文字）\n",
-                         "２列目：ＧＭＶＡ\n", "３列目：ノード番号\n", "４列目：xd(GMVAベース,pu)\n",
-                         "５列目：xd'(GMVAベース,pu)\n", "６列目：xd'(GMVAベース,pu)\n",
-                         "７列目：発電機名称\n"});
-    }
-    if (FLAG == "N" && count != 5 && count != 6) {
-      refuse_columns(s, {"\nデータ列が７列ありません。データを確認して下さい。\n", "１列目：Ｎ（大文字）\n",
-                         "２列目：ノード番号\n", "３列目：発電機発生(pu)\n", "４列目：負荷(pu)\n",
-                         "５列目：ノード名称\n"});
-    }
-
-    if (FLAG == "B") {
-      const Branch branch{leading_integer(tokens[1]), leading_integer(tokens[2]), leading_integer(tokens[3])};
-      if (branch.number == 0) continue;
-      const double circuits = leading_integer(tokens[4]);
-      double R = leading_real(tokens[5]);
-      double X = leading_real(tokens[6]);
-      if (circuits != 0.0) {
-        R /= circuits;
-        X /= circuits;
-      }
-      const std::string TNAME(tokens[7]);
-      append_branch(m, BB, branch, circuits, Complex(R, X), TNAME);
-      echo(s, echo_file, branch_echo_line(branch, circuits, Complex(R, X), TNAME));
-    } else if (FLAG == "G") {
-      Generator g;
-      g.node = leading_integer(tokens[1]);
-      if (g.node == 0) continue;
-      g.rating = leading_real(tokens[2]);
-      g.xd = leading_real(tokens[3]);
-      g.xd_transient = leading_real(tokens[4]);
-      g.xd_subtransient = leading_real(tokens[5]);
-      g.name = std::string(tokens[6]);
-      m.GEN.push_back(g);
-      echo(s, echo_file, generator_echo_line(g));
-    } else if (FLAG == "N") {
-      NodeRecord n;
-      n.node = leading_integer(tokens[1]);
-      if (n.node == 0) continue;
-      n.generation = leading_real(tokens[2]);
-      n.load = leading_real(tokens[3]);
-      n.name = std::string(tokens[4]);
-      m.LOAD.push_back(n);
-      echo(s, echo_file, node_echo_line(n));
+    TokenRecord record = naming_failures(lines.line_number(), str, [&str] { return parse_token_record(str); });
+    if (BranchRecord* b = std::get_if<BranchRecord>(&record)) {
+      append_branch(m, BB, b->branch, b->circuits, b->impedance, b->name);
+      echo(s, echo_file, branch_echo_line(b->branch, b->circuits, b->impedance, b->name));
+    } else if (Generator* g = std::get_if<Generator>(&record)) {
+      m.GEN.push_back(std::move(*g));
+      echo(s, echo_file, generator_echo_line(m.GEN.back()));
+    } else if (NodeRecord* n = std::get_if<NodeRecord>(&record)) {
+      m.LOAD.push_back(std::move(*n));
+      echo(s, echo_file, node_echo_line(m.LOAD.back()));
+    } else if (const RefusedRecord* refused = std::get_if<RefusedRecord>(&record)) {
+      refuse_record(s, column_check_message(refused->kind), lines.line_number(), str);
     }
   }
 
@@ -131,7 +186,7 @@ void read_token_data(Session& s, const std::string& FNAME) {
     OutputFile echo_file = open_echo_file(s);  // emptied before the data file is opened
     TextLines lines = TextLines::open(s.model.xfname);
     parse_token_records(s, lines, echo_file, BB);
-    echo_file.close();
+    close_echo_file(s, echo_file);
   }
   build_network_model(s, BB);
 }

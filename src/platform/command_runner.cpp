@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/console.h"
+
 namespace orv {
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 class ShellRunner final : public CommandRunner {
  public:
   void run(const std::string& command_line) override {
+    // The command writes on the same standard output: what the tool printed
+    // goes first.
+    process_console().flush_out();
     const pid_t pid = ::fork();
     if (pid < 0) return;
     if (pid == 0) {

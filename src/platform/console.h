@@ -1,7 +1,7 @@
-// The console as the tool sees it: standard output and standard error, written
-// and flushed at once, and standard input in two views. The scanned reads take
-// whole lines; the number prompts and key pauses take single keys, which come
-// after every line taken so far.
+// The console as the tool sees it: standard output, buffered when it is not a
+// terminal, and standard error, written at once; standard input in two views.
+// The scanned reads take whole lines; the number prompts and key pauses take
+// single keys, which come after every line taken so far.
 #pragma once
 
 #include <string>
@@ -12,17 +12,23 @@ namespace orv {
 class Console {
  public:
   virtual ~Console() = default;
-  /// Writes CP932 bytes to standard output and flushes them.
+  /// Writes CP932 bytes to standard output: at once on a terminal, otherwise
+  /// into a buffer that goes out before anything below reaches the user.
   virtual void write_out(std::string_view bytes) = 0;
-  /// Writes CP932 bytes to standard error and flushes them.
+  /// Writes what standard output holds, then CP932 bytes to standard error.
   virtual void write_err(std::string_view bytes) = 0;
-  /// Takes the next whole line of standard input, with its line end when it has
-  /// one, as CP932 bytes. False at the end of input.
+  /// Writes what standard output holds (a console that writes at once has
+  /// nothing to write).
+  virtual void flush_out() {}
+  /// Writes what standard output holds, then takes the next whole line of
+  /// standard input, with its line end when it has one, as CP932 bytes. False
+  /// at the end of input.
   virtual bool read_line(std::string& line) = 0;
-  /// Takes one key: the byte after the lines taken so far, or, on a terminal, one
-  /// key press read in raw mode. -1 at the end of input.
+  /// Writes what standard output holds, then takes one key: the byte after the
+  /// lines taken so far, or, on a terminal, one key press read in raw mode. -1 at
+  /// the end of input.
   virtual int read_key() = 0;
-  /// Sleeps; no key is read.
+  /// Writes what standard output holds, then sleeps; no key is read.
   virtual void sleep_ms(long milliseconds) = 0;
   /// True when standard output is a terminal (screen clearing needs one).
   virtual bool output_is_terminal() const = 0;
@@ -30,7 +36,17 @@ class Console {
 
 /// The process's own console on file descriptors 0, 1 and 2. On a terminal whose
 /// locale's codeset is UTF-8, output is converted from CP932 to UTF-8 and typed
-/// lines from UTF-8 to CP932; pipes and files carry CP932 unchanged.
+/// lines from UTF-8 to CP932; pipes and files carry CP932 unchanged. Its buffer
+/// is written out when it is destroyed (the end of main and exit()).
 Console& process_console();
+
+/// Ends the process from a signal handler: writes what the process console's
+/// standard output holds, then `message` (when not null) on standard error, and
+/// _exit(status). Async-signal-safe. A signal that arrives while that buffer is
+/// being written out returns at once instead: no one can tell how much of the
+/// interrupted write went out, so the writer ends the process when its write
+/// returns, and nothing goes out twice. Install the handler without SA_RESTART,
+/// so a write blocked on a full pipe returns too.
+void end_process_at_signal(int status, const char* message) noexcept;
 
 }  // namespace orv

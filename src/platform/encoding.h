@@ -6,10 +6,27 @@
 
 namespace orv {
 
-/// CP932 bytes as UTF-8. A byte that does not convert is passed on unchanged.
+/// One direction of conversion whose converter is opened once and kept, so a
+/// console that converts every write does not open one per write. A byte that
+/// does not convert is passed on unchanged; when the converter cannot be opened,
+/// every byte is.
+class TextConverter {
+ public:
+  TextConverter(const char* to, const char* from);
+  ~TextConverter();
+  TextConverter(const TextConverter&) = delete;
+  TextConverter& operator=(const TextConverter&) = delete;
+
+  std::string convert(std::string_view in);
+
+ private:
+  void* cd_;  // iconv_t, or (void*)-1 when it did not open
+};
+
+/// CP932 bytes as UTF-8 (a converter opened for this one call).
 std::string cp932_to_utf8(std::string_view cp932);
 
-/// UTF-8 bytes as CP932. A character without a CP932 form is passed on unchanged.
+/// UTF-8 bytes as CP932 (a converter opened for this one call).
 std::string utf8_to_cp932(std::string_view utf8);
 
 /// Length of the longest prefix of `cp932` that ends on a character boundary

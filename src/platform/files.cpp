@@ -9,37 +9,51 @@
 
 namespace orv {
 
-bool path_exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
-}
+namespace {
 
-bool path_readable(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  struct stat info {};
-  const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  ::close(fd);
-  return file;
-}
-
-bool command_on_path(std::string_view name) {
-  const char* path = std::getenv("PATH");
-  if (!path || name.empty()) return false;
-  std::string_view rest(path);
-  while (true) {
-    const size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/" + std::string(name);
+class HostFileSystem final : public FileSystem {
+ public:
+  bool path_exists(const std::string& path) override {
     struct stat info {};
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return true;
-    }
-    if (colon == std::string_view::npos) return false;
-    rest.remove_prefix(colon + 1);
+    return ::stat(path.c_str(), &info) == 0;
   }
+
+  bool path_readable(const std::string& path) override {
+    // O_NONBLOCK: a pipe without a writer would otherwise hold the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool file = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+    ::close(fd);
+    return file;
+  }
+
+  bool regular_file(const std::string& path) override {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  }
+
+  bool command_on_path(std::string_view name) override {
+    const char* path = std::getenv("PATH");
+    if (!path || name.empty()) return false;
+    std::string_view rest(path);
+    while (true) {
+      const size_t colon = rest.find(':');
+      std::string dir(rest.substr(0, colon));
+      if (dir.empty()) dir = ".";
+      const std::string candidate = dir + "/" + std::string(name);
+      if (regular_file(candidate) && ::access(candidate.c_str(), X_OK) == 0) return true;
+      if (colon == std::string_view::npos) return false;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+};
+
+}  // namespace
+
+FileSystem& host_file_system() {
+  static HostFileSystem files;
+  return files;
 }
 
 }  // namespace orv

@@ -1,4 +1,7 @@
-// Tests on paths that the menu and the data loading make before they use a file.
+// The questions that the menu and the data loading ask of the file system before
+// they use a path: is something there, does it open for reading, is it a regular
+// file, is a command on the PATH. Behind an interface, so that a test fixes what
+// the host holds (the desktop dialogs, the converter) instead of finding it.
 #pragma once
 
 #include <string>
@@ -6,13 +9,21 @@
 
 namespace orv {
 
-/// True when something (a file or a directory) stands at `path`; nothing is opened.
-bool path_exists(const std::string& path);
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// True when something (a file or a directory) stands at `path`; nothing is opened.
+  virtual bool path_exists(const std::string& path) = 0;
+  /// True when `path` opens as a file for reading (a directory does not). A pipe
+  /// is opened without waiting for a writer.
+  virtual bool path_readable(const std::string& path) = 0;
+  /// True when `path` names a regular file: not a directory, a device or a pipe.
+  virtual bool regular_file(const std::string& path) = 0;
+  /// True when `name` is an executable file in a folder of the PATH.
+  virtual bool command_on_path(std::string_view name) = 0;
+};
 
-/// True when `path` opens as a file for reading (a directory does not).
-bool path_readable(const std::string& path);
-
-/// True when `name` is an executable file in a folder of the PATH.
-bool command_on_path(std::string_view name);
+/// The host's own file system: stat, open and the PATH of the environment.
+FileSystem& host_file_system();
 
 }  // namespace orv

@@ -1,10 +1,15 @@
-// The process console on POSIX: unbuffered writes, one input buffer shared by
-// the line view and the key view, raw mode for a key on a terminal.
+// The process console on POSIX: standard output through a buffer of its own when
+// it is not a terminal, standard error and a terminal written at once; one input
+// buffer shared by the line view and the key view, raw mode for a key on a
+// terminal.
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
@@ -14,36 +19,124 @@ namespace orv {
 
 namespace {
 
-void write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
+// Writes all of `bytes`; false on a write error, or when a signal interrupted the
+// write and `stop_at_interrupt` says the process is ending.
+bool write_all(int fd, const char* data, size_t size, const std::atomic<bool>* stop_at_interrupt = nullptr) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      continue;
     }
-    bytes.remove_prefix(static_cast<size_t>(n));
+    if (n < 0 && errno == EINTR && !(stop_at_interrupt && stop_at_interrupt->load())) continue;
+    return false;
   }
+  return true;
 }
 
-// One output stream, converted to UTF-8 only on a UTF-8 terminal. A lead byte
-// left at the end of a write waits for its second byte.
+// Standard output's buffer when it is not a terminal. The signal handlers that
+// end the process write it out too, so it is built for a handler: a fixed array
+// that never moves, lock-free atomic counts, write(2) only, no allocation and no
+// lock (stdio's buffers are none of these, which is why the console keeps its
+// own). Each write_out appends its bytes before it counts them, so a handler that
+// comes in the middle writes the bytes of the writes before it, whole.
+//
+// While the main road writes the buffer out (`writing_`), a handler cannot know
+// how much of the interrupted write(2) went out: writing the buffer would repeat
+// bytes, and dropping it would lose them. So it only records the end and returns;
+// the write returns (EINTR when it was blocked, since the handlers are installed
+// without SA_RESTART), and the main road ends the process right after it. A
+// second signal while the end waits ends the process at once.
+class StandardOutputBuffer {
+ public:
+  constexpr StandardOutputBuffer() = default;
+
+  void append(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (bytes.size() > kCapacity - filled_.load()) flush();
+    if (bytes.size() > kCapacity) {
+      write_through(bytes);
+      return;
+    }
+    const size_t filled = filled_.load();
+    std::memcpy(data_ + filled, bytes.data(), bytes.size());
+    filled_.store(filled + bytes.size());
+  }
+
+  void flush() {
+    if (filled_.load() != 0) write_through({});
+  }
+
+  void end_at_signal(int status, const char* message) noexcept {
+    if (writing_.load() && !ending_.load()) {
+      end_status_.store(status);
+      end_message_.store(message);
+      ending_.store(true);
+      return;
+    }
+    if (!writing_.load()) write_all(STDOUT_FILENO, data_, filled_.load());
+    end(status, message);
+  }
+
+ private:
+  static constexpr size_t kCapacity = 64 * 1024;
+  static_assert(std::atomic<size_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                    std::atomic<int>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free,
+                "a signal handler may only use lock-free atomics");
+
+  // Writes out the buffer, then `more` (a text too long to keep); a failed write
+  // drops what is left, as a console write would.
+  void write_through(std::string_view more) {
+    writing_.store(true);
+    if (write_all(STDOUT_FILENO, data_, filled_.load(), &ending_)) {
+      write_all(STDOUT_FILENO, more.data(), more.size(), &ending_);
+    }
+    filled_.store(0);
+    writing_.store(false);
+    if (ending_.load()) end(end_status_.load(), end_message_.load());
+  }
+
+  [[noreturn]] static void end(int status, const char* message) noexcept {
+    if (message) write_all(STDERR_FILENO, message, std::strlen(message));
+    ::_exit(status);
+  }
+
+  char data_[kCapacity] = {};
+  std::atomic<size_t> filled_{0};
+  std::atomic<bool> writing_{false};
+  std::atomic<bool> ending_{false};
+  std::atomic<int> end_status_{0};
+  std::atomic<const char*> end_message_{nullptr};
+};
+
+// The one buffer of the process's standard output, constant-initialized so that
+// a signal handler finds it at any time (a function-local static would take a
+// lock on first use).
+StandardOutputBuffer g_standard_output;
+
+// One output stream written at once, converted to UTF-8 only on a UTF-8 terminal.
+// A lead byte left at the end of a write waits for its second byte.
 class OutputStream {
  public:
-  explicit OutputStream(int fd) : fd_(fd), convert_(::isatty(fd) == 1 && locale_is_utf8()) {}
+  explicit OutputStream(int fd) : fd_(fd) {
+    if (::isatty(fd) == 1 && locale_is_utf8()) converter_ = std::make_unique<TextConverter>("UTF-8", "CP932");
+  }
   void write(std::string_view bytes) {
-    if (!convert_) {
-      write_all(fd_, bytes);
+    if (!converter_) {
+      write_all(fd_, bytes.data(), bytes.size());
       return;
     }
     pending_.append(bytes);
     const size_t complete = complete_cp932_prefix(pending_);
-    write_all(fd_, cp932_to_utf8(std::string_view(pending_).substr(0, complete)));
+    const std::string text = converter_->convert(std::string_view(pending_).substr(0, complete));
+    write_all(fd_, text.data(), text.size());
     pending_.erase(0, complete);
   }
 
  private:
   int fd_;
-  bool convert_;
+  std::unique_ptr<TextConverter> converter_;
   std::string pending_;
 };
 
@@ -53,12 +146,28 @@ class PosixConsole final : public Console {
       : out_(STDOUT_FILENO),
         err_(STDERR_FILENO),
         input_is_terminal_(::isatty(STDIN_FILENO) == 1),
-        output_is_terminal_(::isatty(STDOUT_FILENO) == 1) {}
+        output_is_terminal_(::isatty(STDOUT_FILENO) == 1) {
+    if (input_is_terminal_ && locale_is_utf8()) input_converter_ = std::make_unique<TextConverter>("CP932", "UTF-8");
+  }
+  ~PosixConsole() override { flush_out(); }
 
-  void write_out(std::string_view bytes) override { out_.write(bytes); }
-  void write_err(std::string_view bytes) override { err_.write(bytes); }
+  void write_out(std::string_view bytes) override {
+    if (output_is_terminal_) {
+      out_.write(bytes);
+    } else {
+      g_standard_output.append(bytes);
+    }
+  }
+
+  void write_err(std::string_view bytes) override {
+    flush_out();
+    err_.write(bytes);
+  }
+
+  void flush_out() override { g_standard_output.flush(); }
 
   bool read_line(std::string& line) override {
+    flush_out();
     line.clear();
     for (;;) {
       const size_t end = buffer_.find('\n', position_);
@@ -74,11 +183,12 @@ class PosixConsole final : public Console {
         break;
       }
     }
-    if (input_is_terminal_ && locale_is_utf8()) line = utf8_to_cp932(line);
+    if (input_converter_) line = input_converter_->convert(line);
     return true;
   }
 
   int read_key() override {
+    flush_out();
     if (position_ < buffer_.size()) return static_cast<unsigned char>(buffer_[position_++]);
     if (!input_is_terminal_) {
       if (!fill()) return -1;
@@ -88,6 +198,7 @@ class PosixConsole final : public Console {
   }
 
   void sleep_ms(long milliseconds) override {
+    flush_out();
     timespec request{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
     while (::nanosleep(&request, &request) != 0 && errno == EINTR) {
     }
@@ -142,6 +253,7 @@ class PosixConsole final : public Console {
   OutputStream err_;
   bool input_is_terminal_;
   bool output_is_terminal_;
+  std::unique_ptr<TextConverter> input_converter_;
   std::string buffer_;
   size_t position_ = 0;
   bool eof_ = false;
@@ -152,6 +264,10 @@ class PosixConsole final : public Console {
 Console& process_console() {
   static PosixConsole console;
   return console;
+}
+
+void end_process_at_signal(int status, const char* message) noexcept {
+  g_standard_output.end_at_signal(status, message);
 }
 
 }  // namespace orv

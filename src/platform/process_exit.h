@@ -9,7 +9,14 @@ struct ProcessExit {
   int status;
 };
 
-/// Ends the process with `status` (0 normal end, -1 data or runtime failure).
+/// How a run ended, as its exit status (a POSIX shell sees -1 as 255).
+inline constexpr int kStatusDone = 0;         // the run did its work; menu keys E and S
+inline constexpr int kStatusInterrupted = 1;  // the interrupt key, SIGINT, SIGTERM
+inline constexpr int kStatusNotAccepted = 2;  // a usage error, a data file not accepted
+inline constexpr int kStatusRefused = 3;      // a batch calculation refused to run
+inline constexpr int kStatusFailure = -1;     // a failure of the numerical facility
+
+/// Ends the process with `status`.
 [[noreturn]] inline void end_process(int status) { throw ProcessExit{status}; }
 
 }  // namespace orv

@@ -15,7 +15,7 @@ std::string RuntimeFailure::report() const {
     text += "  operand " + op.name + " [" + std::to_string(op.rows) + " x " +
             std::to_string(op.cols) + "]\n";
   }
-  return text;
+  return text + source_line_;
 }
 
 void runtime_failure(std::string_view message, std::string_view operation,
@@ -23,11 +23,15 @@ void runtime_failure(std::string_view message, std::string_view operation,
   throw RuntimeFailure(std::string(message), std::string(operation), operands);
 }
 
-std::string warning_text(std::string_view message) {
+std::string warning_line(std::string_view message) {
   std::string text = "Warning: ";
   text += message;
-  text += "\n\a";  // the beep of the facility's warnings
+  text += "\n";
   return text;
+}
+
+std::string warning_text(std::string_view message) {
+  return warning_line(message) + "\a";  // the beep of the facility's warnings
 }
 
 }  // namespace orv

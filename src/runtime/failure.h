@@ -17,6 +17,7 @@ inline constexpr const char* kIndexOutOfRange = "Index is out of range";
 inline constexpr const char* kNotSuitableIndex = "Not a suitable index";
 inline constexpr const char* kNotSameSize = "Not same size";
 inline constexpr const char* kFileNotOpened = "File is not opened";
+inline constexpr const char* kFileNotWritten = "File is not written to the end";
 inline constexpr const char* kDivideByZero = "Can't divide by zero";
 inline constexpr const char* kNotMatched = "Data is not matched for the format";
 inline constexpr const char* kSingular = "Singular: result may be inaccurate";
@@ -36,6 +37,12 @@ class RuntimeFailure : public std::exception {
   RuntimeFailure(std::string message, std::string operation, std::vector<Operand> operands);
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& message() const { return message_; }
+  /// The line of input that was being read, "line N: ..." with its line end,
+  /// shown after the operands. The first one given is kept: the innermost
+  /// reading knows its line best.
+  void name_source_line(std::string text) {
+    if (source_line_.empty()) source_line_ = std::move(text);
+  }
   /// The text written on standard error, ending in a line end.
   std::string report() const;
 
@@ -43,14 +50,18 @@ class RuntimeFailure : public std::exception {
   std::string message_;
   std::string operation_;
   std::vector<Operand> operands_;
+  std::string source_line_;
 };
 
 /// Ends the process through the facility's failure path.
 [[noreturn]] void runtime_failure(std::string_view message, std::string_view operation,
                                   std::initializer_list<Operand> operands = {});
 
-/// "Warning: <message>", a line end and the beep of the facility's warnings: the
-/// text that the caller prints on standard error for a warning; the work goes on.
+/// "Warning: <message>" and a line end: the warning as a report repeats it.
+std::string warning_line(std::string_view message);
+
+/// warning_line() and the beep of the facility's warnings: the text that the
+/// caller prints on standard error for a warning; the work goes on.
 std::string warning_text(std::string_view message);
 
 }  // namespace orv

@@ -1,6 +1,8 @@
 // s(a:b) with the facility's index rules; text-to-number by leading part.
 #include "runtime/text.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -28,19 +30,37 @@ bool is_white_space(char c) {
 
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::int32_t leading_integer(std::string_view text) {
+namespace {
+
+constexpr long long kLowest = std::numeric_limits<std::int32_t>::min();
+constexpr long long kHighest = std::numeric_limits<std::int32_t>::max();
+
+// The leading integer with its sign, its magnitude held just beyond the 32-bit
+// range, so that a value out of range stays out of range without overflowing.
+long long wide_leading_integer(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && is_white_space(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  constexpr long long kBeyond = -kLowest + 1;
   long long value = 0;
-  constexpr long long kLimit = static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1;
   for (; i < text.size() && is_digit(text[i]); ++i) {
     value = value * 10 + (text[i] - '0');
-    if (value > kLimit) value = kLimit;
+    if (value > kBeyond) value = kBeyond;
   }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<std::int32_t>::max()) value = std::numeric_limits<std::int32_t>::max();
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::int32_t leading_integer(std::string_view text) {
+  const long long value = wide_leading_integer(text);
+  return static_cast<std::int32_t>(value < kLowest ? kLowest : value > kHighest ? kHighest : value);
+}
+
+std::optional<std::int32_t> checked_leading_integer(std::string_view text) {
+  const long long value = wide_leading_integer(text);
+  if (value < kLowest || value > kHighest) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 
@@ -64,9 +84,23 @@ double leading_real(std::string_view text) {
     while (j < text.size() && is_digit(text[j])) ++j, ++exponent_digits;
     if (exponent_digits > 0) end = j;
   }
-  // strtod sees only the bytes checked above, so no hexadecimal, "inf" or "nan".
-  const std::string number(text.substr(start, end - start));
-  return std::strtod(number.c_str(), nullptr);
+  // Only the bytes checked above are converted, so no hexadecimal, "inf" or
+  // "nan". from_chars rounds as strtod does; a value beyond the range of double
+  // takes strtod's answer (an infinity, or a denormal or zero).
+  const char* first = text.data() + start;
+  if (*first == '+') ++first;  // from_chars takes '-' only
+  double value = 0.0;
+  if (std::from_chars(first, text.data() + end, value).ec == std::errc::result_out_of_range) {
+    const std::string number(text.substr(start, end - start));
+    return std::strtod(number.c_str(), nullptr);
+  }
+  return value;
+}
+
+std::optional<double> checked_leading_real(std::string_view text) {
+  const double value = leading_real(text);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
 }
 
 }  // namespace orv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace orv {
@@ -22,6 +23,14 @@ std::int32_t leading_integer(std::string_view text);
 /// Real at the start of `text`: leading white space, an optional sign, digits
 /// with an optional '.', an optional exponent after 'e' or 'E'. No number gives 0.
 double leading_real(std::string_view text);
+
+/// leading_integer's value, or nothing when its digits lie beyond the 32-bit
+/// range (99999999999), which leading_integer holds at the nearest bound.
+std::optional<std::int32_t> checked_leading_integer(std::string_view text);
+
+/// leading_real's value, or nothing when it is not finite (an exponent beyond
+/// the range of a double: 1e999).
+std::optional<double> checked_leading_real(std::string_view text);
 
 /// True for the bytes the number conversions skip as white space.
 bool is_white_space(char c);

@@ -3,14 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "runtime/failure.h"
 
 namespace orv {
 
 TextLines TextLines::open(const std::string& path, std::string name) {
-  TextLines lines;
-  lines.name_ = std::move(name);
-  lines.path_ = path;
+  TextLines lines = unopened(path, std::move(name));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   struct stat info {};
   if (f && (::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
@@ -21,6 +21,13 @@ TextLines TextLines::open(const std::string& path, std::string name) {
   return lines;
 }
 
+TextLines TextLines::unopened(const std::string& path, std::string name) {
+  TextLines lines;
+  lines.name_ = std::move(name);
+  lines.path_ = path;
+  return lines;
+}
+
 TextLines TextLines::from_text(std::string_view text) {
   TextLines lines;
   lines.from_memory_ = true;
@@ -28,30 +35,57 @@ TextLines TextLines::from_text(std::string_view text) {
   return lines;
 }
 
-int TextLines::next_byte() {
-  if (from_memory_) {
-    return position_ < text_.size() ? static_cast<unsigned char>(text_[position_++]) : EOF;
-  }
-  return getc_unlocked(file_.get());
+bool TextLines::refill() {
+  if (from_memory_) return false;
+  constexpr size_t kChunk = 64 * 1024;
+  text_.resize(kChunk);
+  text_.resize(std::fread(text_.data(), 1, kChunk, file_.get()));  // a read error ends the file too
+  position_ = 0;
+  return !text_.empty();
 }
 
 bool TextLines::next(std::string& line) {
   if (!is_open()) runtime_failure(msg::kFileNotOpened, "read line of " + path_, {{name_, 0, 0}});
   line.clear();
+  line_number_ = line_ends_ + 1;
   while (!ended_ && line.size() < kMaxLine) {
-    const int c = next_byte();
-    if (c == EOF || c == 26) {
+    if (position_ == text_.size() && !refill()) {
       ended_ = true;
       break;
     }
-    if (c == '\r') continue;
-    line += static_cast<char>(c);
-    if (c == '\n') break;
+    // The held bytes up to a line end, a carriage return or byte 26, as far as
+    // the line has room, go over at once.
+    const size_t limit = std::min(text_.size(), position_ + (kMaxLine - line.size()));
+    size_t stop = position_;
+    while (stop < limit && text_[stop] != '\n' && text_[stop] != '\r' && text_[stop] != 26) ++stop;
+    line.append(text_, position_, stop - position_);
+    position_ = stop;
+    if (stop == limit) continue;  // the held bytes or the line's room have run out
+    const char c = text_[position_++];
+    if (c == 26) {
+      ended_ = true;
+      break;
+    }
+    if (c == '\n') {
+      line += '\n';
+      ++line_ends_;
+      break;
+    }
+    // a carriage return is dropped
   }
   return !line.empty();
 }
 
-OutputFile::OutputFile(const std::string& path) : path_(path) { file_.reset(std::fopen(path.c_str(), "w")); }
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+  file_.reset(std::fopen(path.c_str(), "w"));
+  // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces, not in
+  // stdio's 4 KiB (which takes no size without a buffer of the caller's).
+  constexpr size_t kBuffer = 64 * 1024;
+  if (file_) {
+    buffer_ = std::make_unique<char[]>(kBuffer);
+    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBuffer);
+  }
+}
 
 void OutputFile::write(std::string_view text) {
   if (!file_) return;

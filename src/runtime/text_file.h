@@ -22,24 +22,34 @@ class TextLines {
   /// Opens `path` for reading; a file that does not open (a directory included)
   /// gives a reader whose first read fails with "File is not opened".
   static TextLines open(const std::string& path, std::string name = "fid");
+  /// A reader of a file that was refused before its opening: its first read fails
+  /// with "File is not opened", as open()'s does for a file that does not open.
+  static TextLines unopened(const std::string& path, std::string name = "fid");
   /// Lines of `text`, read by the same rules as a file's.
   static TextLines from_text(std::string_view text);
 
   bool is_open() const { return file_ != nullptr || from_memory_; }
   /// The next line with its line end when it has one. False at the end of the file.
   bool next(std::string& line);
+  /// The 1-based number in the file of the line that next() gave last; the
+  /// pieces of a line longer than kMaxLine bytes carry the number of their line.
+  long line_number() const { return line_number_; }
 
  private:
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  int next_byte();
+  // Brings the next bytes of the file into text_; false at its end, and always
+  // for a text held in memory.
+  bool refill();
 
   std::unique_ptr<std::FILE, Closer> file_;
   bool from_memory_ = false;
-  std::string text_;
-  size_t position_ = 0;
+  std::string text_;  // the whole text held in memory, or the chunk of the file read last
+  size_t position_ = 0;  // the next byte of text_ to take
   bool ended_ = false;
+  long line_ends_ = 0;  // line ends given so far
+  long line_number_ = 0;
   std::string name_;
   std::string path_;
 };
@@ -63,6 +73,7 @@ class OutputFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  std::unique_ptr<char[]> buffer_;  // the file's buffer; declared first, so it outlives the close
   std::unique_ptr<std::FILE, Closer> file_;
   std::string path_;
   bool failed_ = false;

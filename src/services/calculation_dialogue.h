@@ -23,10 +23,13 @@ inline constexpr const char* kNodeNotFound = "\nノードが存在しません�
 /// default mFNO, then reads the number with edit_number labelled "FB".
 std::int32_t ask_node_or_branch(Session& s, std::string_view prompt);
 
-/// Shows `message` on standard error for mWAIT seconds; no key is read.
+/// Shows `message` on standard error for mWAIT seconds; no key is read. Marks the
+/// session's calculation as refused.
 void refuse(Session& s, std::string_view message);
 
-/// "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n", then the timer starts.
+/// "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n", then the timer starts
+/// and the record of the computation (its warnings, its report's failure) begins
+/// anew.
 void announce_computation(Session& s);
 
 /// mDIR + prefix + the number in decimal + ".out".
@@ -37,11 +40,17 @@ std::string report_path(const Session& s, std::string_view prefix, std::int32_t 
 /// open-failure refusal, and no file.
 std::optional<OutputFile> open_report(Session& s, const std::string& path, std::optional<std::string_view> title);
 
-/// The elapsed-time line, then the file is closed.
+/// The warnings printed since the computation started or its last report was
+/// closed ("Warning: <message>\n" each, without the beep), the elapsed-time line,
+/// then the file is closed. A
+/// report that could not be written to the end (a full disk, a size limit) is
+/// refused with its name on standard error, as an open failure is; the run
+/// counts as refused and end_with_report says nothing.
 void close_report(Session& s, OutputFile& report);
 
 /// After a report: in menu mode the key-waiting message naming the report, then
-/// mOUTFILE = path; in batch mode the same sentence on standard output.
+/// mOUTFILE = path; in batch mode the same sentence on standard output. Nothing
+/// after a report that close_report refused.
 void end_with_report(Session& s, const std::string& path);
 
 /// After a console-only answer: in menu mode the key-waiting message, in batch

@@ -22,6 +22,30 @@ struct FlowRun : test::ReportSession {
   std::string report(std::int32_t swing) const { return dir.read("flow" + std::to_string(swing) + ".out"); }
 };
 
+// Shows how the node records become injections: generation minus load on the
+// record's node, the later of two records of a node replacing the earlier while
+// both count in the totals, and a record of a node that no branch touches left
+// out of both. Values are binary fractions, so the sums are exact.
+TEST(DcInjections, FromTheNodeRecords) {
+  FakeSession f;
+  load_records(f,
+               "B 1 1 2 1 0 0.1 A\nB 2 2 3 1 0 0.1 B\n"
+               "N 1 0.5 0.0 G1\nN 2 0.0 0.25 L2\nN 9 1.0 0.0 ISO\nN 2 0.0 0.75 L2B\n");
+  const DcInjections x = dc_injections(f.s.model);
+  EXPECT_EQ(x.g, (std::vector<Complex>{{0.0, 0.5}, {0.0, -0.75}, {0.0, 0.0}})) << "node rows 1, 2, 3";
+  EXPECT_EQ(x.sum_PG, 0.5);
+  EXPECT_EQ(x.sum_PL, 1.0);
+  EXPECT_EQ(x.mismatch, -0.5);
+  EXPECT_EQ(x.isolated, (std::vector<bool>{false, false, true, false}));
+
+  FakeSession none;
+  load_records(none, "B 1 1 2 1 0 0.1 A\n");
+  const DcInjections empty = dc_injections(none.s.model);
+  EXPECT_EQ(empty.g, (std::vector<Complex>(2)));
+  EXPECT_EQ(empty.mismatch, 0.0);
+  EXPECT_TRUE(empty.isolated.empty());
+}
+
 // Chain 1 - 2 - 3 with X = 0.1 and 0.2 (the resistances are dropped), loads of
 // 0.3 at node 2 and 0.2 at node 3, node 1 the swing without a record:
 // P12 = 0.5, P23 = 0.2; θ2 = -0.5·0.1 = -0.05 rad (-2.86°), θ3 = θ2 - 0.2·0.2 =
@@ -39,7 +63,8 @@ TEST(DcPowerFlow, RadialChainByHand) {
   // as generation; it is named by its number.
   EXPECT_TRUE(contains(report, "SWING NODE\n         1    0.00000   -0.00000 変更前\n"
                           "         1    0.50000    0.00000 変更後\n\n"));
-  EXPECT_TRUE(contains(report, "-0.0                    1\n"));
+  // Its angle is 0, printed with the sign of a rounding residue.
+  EXPECT_TRUE(contains(test::ignore_zero_signs(report), "         1      0.000        0.0                    1\n"));
 }
 
 // A ring of three equal reactances X = 0.1 with a load of 0.3 at node 2 fed from
@@ -175,7 +200,7 @@ TEST(DcPowerFlow, MenuEndSetsTheReportThatKeyOOpens) {
   EXPECT_EQ(menu.f.s.settings.mOUTFILE, path);
   open_last_report(menu.f.s);
   ASSERT_FALSE(menu.f.runner.commands.empty());
-  EXPECT_EQ(menu.f.runner.commands.back(), "editor " + path + " &");
+  EXPECT_EQ(menu.f.runner.commands.back(), "editor '" + path + "' &");
 
   FlowRun batch;
   load_records(batch.f, "B 1 1 2 1 0 0.1 A\nN 2 0 0.3 TWO\n");

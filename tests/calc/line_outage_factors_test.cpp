@@ -62,9 +62,9 @@ TEST(LineOutageFactors, DoubleCircuitLine) {
     std::string rows;
     const char* why;
   } cases[] = {
-      {999, "1\n", question, half, "answered 1: the other circuit stays with its own impedance"},
-      {999, "0\n", question, all, "answered 0: the whole line opens and is not listed"},
-      {999, "5\n", question + "\n　回線数が正しくありません\n", none, "another answer: the line stays in service"},
+      {kAskCircuits, "1\n", question, half, "answered 1: the other circuit stays with its own impedance"},
+      {kAskCircuits, "0\n", question, all, "answered 0: the whole line opens and is not listed"},
+      {kAskCircuits, "5\n", question + "\n　回線数が正しくありません\n", none, "another answer: the line stays in service"},
       {1, "", "\n　１回線開放を選択しました\n", half, "parameter 1"},
       {0, "", "\n　２回線開放を選択しました\n", all, "parameter 0"},
       {7, "", "", none, "parameter 7 opens nothing and says nothing"},
@@ -88,7 +88,7 @@ TEST(LineOutageFactors, OtherCircuitCountsOpenWholeWithoutAQuestion) {
     SCOPED_TRACE(circuits);
     OutageRun run;
     load_records(run.f, std::string("B 1 1 2 ") + circuits + " 0 0.3 T\nB 2 1 2 1 0 0.2 S\nN 1 0 0 X\n");
-    line_outage_factors(run.f.s, 1, 999);
+    line_outage_factors(run.f.s, 1, kAskCircuits);
     EXPECT_FALSE(contains(run.f.console.out, "回線数を入力"));
     EXPECT_TRUE(contains(run.f.console.out, kHeading + "              S (         2)   1  100.0(%)\n"));
   }
@@ -97,7 +97,7 @@ TEST(LineOutageFactors, OtherCircuitCountsOpenWholeWithoutAQuestion) {
 TEST(LineOutageFactors, UnreadableCircuitAnswerFails) {
   OutageRun run("x\n");
   load_records(run.f, "B 1 1 2 2 0 0.2 D\nB 2 2 1 1 0 0.2 S\nN 1 0 0 X\n");
-  EXPECT_EQ(test::failure_of([&] { line_outage_factors(run.f.s, 1, 999); }), msg::kIndexOutOfRange);
+  EXPECT_EQ(test::failure_of([&] { line_outage_factors(run.f.s, 1, kAskCircuits); }), msg::kIndexOutOfRange);
   EXPECT_TRUE(contains(run.f.console.err, msg::kNotMatched));
 }
 
@@ -222,7 +222,7 @@ TEST(LineOutageFactors, AskedBranchDefaultsToTheSearchPick) {
   OutageRun run("\n");
   load_records(run.f, "B 1 1 2 1 0 0.1 A\nB 2 1 2 1 0 0.1 B\nN 1 0 0 X\n");
   run.f.s.settings.mFNO = 2;
-  line_outage_factors(run.f.s, 0, 999);
+  line_outage_factors(run.f.s, 0, kAskCircuits);
   EXPECT_EQ(run.f.console.out.rfind("\n開放ブランチ番号（Ok Enter）：2\nFB = 2 ----> \r\n              B が選択されました\n", 0), 0u)
       << run.f.console.out;
   EXPECT_TRUE(run.dir.exists("bunryu2.out"));

@@ -31,8 +31,8 @@ std::string header(const std::string& title, const std::string& mode = "") {
 // Node 2 draws 0.3; the swing node 1 makes 0.2 and takes the mismatch -0.1, so
 // it sends 0.3: 2/3 straight to node 2 (0.2), 1/3 round through node 3 (0.1).
 // θ2 = -0.2·0.1 = -0.02 rad (-1.15°), θ3 = -0.1·0.1 = -0.01 rad (-0.57°). The
-// swing node's angle is 0; the negated response prints it with the sign of its
-// rounding residue.
+// swing node's angle is 0; the tool prints it with the sign of a rounding
+// residue, which these texts ignore (ignore_zero_signs).
 const std::string kRingFlowBody =
     "入力ファイル名:ring.dat\n"
     "スイングノード：1\n"
@@ -50,7 +50,7 @@ const std::string kRingFlowBody =
     "<ノード位相>\n"
     "   NODE NO    θ(rad)    θ(deg)            NODE NAME\n"
     "----------+----------+----------+-------------------+\n"
-    "         1     -0.000       -0.0                  ONE\n"
+    "         1      0.000        0.0                  ONE\n"
     "         2     -0.020       -1.1                  TWO\n"
     "         3     -0.010       -0.6                THREE\n"
     "\n"
@@ -71,8 +71,8 @@ TEST(CalcEndToEnd, BatchDcPowerFlowReport) {
   dir.write("ring.dat", kRing);
   const ToolRun run = run_tool(dir, {"ring.dat", "7", "1", "0", "0", "0"});
   EXPECT_EQ(run.status, 0);
-  expect_same_text(header("ＤＣフロー計算結果") + kRingFlowBody, mask_report_times(dir.read("out/flow1.out")),
-                   "out/flow1.out");
+  expect_same_text(header("ＤＣフロー計算結果") + kRingFlowBody,
+                   ignore_zero_signs(mask_report_times(dir.read("out/flow1.out"))), "out/flow1.out");
   const std::string tail =
       "\n計算中です。数秒～数分かかります。しばらくお待ち下さい\n"
       "ノード：1(1) 選択されました\n"
@@ -120,12 +120,13 @@ TEST(CalcEndToEnd, BatchLineOutageReport) {
       << run.out;
 }
 
-// Shows that a refusal in batch mode is shown on standard error and writes no report.
+// Shows that a refusal in batch mode is shown on standard error, writes no report
+// and ends with status 3.
 TEST(CalcEndToEnd, BatchRefusalWritesNoReport) {
   TempDir dir;
   dir.write("ring.dat", kRing);
   const ToolRun run = run_tool(dir, {"ring.dat", "1", "8", "0", "0", "0"});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err, "\n該当する送電線がありません。キーを押して下さい。！！！！\n");
   EXPECT_FALSE(dir.exists("out/bunryu8.out"));
 }
@@ -142,7 +143,7 @@ TEST(CalcEndToEnd, MenuRunEndsWithTheKeyWait) {
   const ToolRun run = run_tool(dir, {}, "7\n1\n\nS\n");
   EXPECT_EQ(run.status, 0);
   expect_same_text(header("ＤＣフロー計算結果", "コンソールモード") + kRingFlowBody,
-                   mask_report_times(dir.read("out/flow1.out")), "out/flow1.out");
+                   ignore_zero_signs(mask_report_times(dir.read("out/flow1.out"))), "out/flow1.out");
   const std::string message = "\n計算結果は「out/flow1.out」に出力しました。\nキーを押して下さい。！！！！\n";
   EXPECT_EQ(run.err, message + "\r" + std::string(message.size(), ' ') + "\r");
   EXPECT_NE(run.out.find("\nスイング母線（Ok Enter）：0\nFB = 0 ----> 1\r\n"), std::string::npos);
@@ -220,7 +221,7 @@ TEST(CalcEndToEnd, LoadFlowDeckSwingNode) {
   EXPECT_EQ(records.status, 0);
   const std::string record_rows = dir.read("out/gen109.out");
   const auto rows = [](const std::string& report) {
-    return mask_report_times(report.substr(report.find("発電機並入ノード：109\n")));
+    return ignore_zero_signs(mask_report_times(report.substr(report.find("発電機並入ノード：109\n"))));
   };
   expect_same_text(rows(record_rows), rows(deck_rows), "rows of gen109.out");
 

@@ -12,7 +12,8 @@
 namespace orv::test {
 namespace {
 
-// Loads example `name` in batch mode with a calculation number that runs nothing.
+// Loads example `name` in batch mode with the calculation number 0, which runs
+// nothing: the run ends as a usage error (status 2) after the load.
 ToolRun load_example(const TempDir& dir, const std::string& name) {
   dir.write(name, example(name));
   return run_tool(dir, {name, "0", "0", "0", "0", "0"});
@@ -23,7 +24,7 @@ TEST(ExampleFormats, CardExampleIsReadAsCards) {
   // the echo file only, with the values of the table and of the G3 cards.
   TempDir dir;
   const ToolRun run = load_example(dir, "ring12.card");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out,
             "\nring12.card を読込み中です。しばらくお待ち下さい\n"
             "データ読込み完了\n"
@@ -38,7 +39,7 @@ TEST(ExampleFormats, DeckExampleIsReadAsALoadFlowDeck) {
   // branch section echoed without record letters, the swing node 101 taken.
   TempDir dir;
   const ToolRun run = load_example(dir, "ring12.deck");
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out,
             "\nring12.deck を読込み中です。しばらくお待ち下さい\n"
             "START FLAG\n"
@@ -55,9 +56,9 @@ TEST(ExampleFormats, ThreeExamplesDescribeOneNetwork) {
   // the record and card examples the same generators and nodes), through what
   // each load echoes.
   TempDir dat, card, deck;
-  ASSERT_EQ(load_example(dat, "ring12.dat").status, 0);
-  ASSERT_EQ(load_example(card, "ring12.card").status, 0);
-  ASSERT_EQ(load_example(deck, "ring12.deck").status, 0);
+  ASSERT_EQ(load_example(dat, "ring12.dat").status, 2);
+  ASSERT_EQ(load_example(card, "ring12.card").status, 2);
+  ASSERT_EQ(load_example(deck, "ring12.deck").status, 2);
   const std::string record_echo = dat.read("out/data_chk.out");
   expect_same_text(record_echo, card.read("out/data_chk.out"), "card echo against record echo");
 

@@ -2,7 +2,9 @@
 // console's UTF-8 conversion on a terminal.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +49,27 @@ TEST(ProcessEndToEnd, SignalStatuses) {
   const auto [status, err] = signal_menu(SIGFPE);
   EXPECT_EQ(status, 254);
   EXPECT_EQ(err, "Floating point execption\n");
+}
+
+// Shows that a file grown past the file-size limit fails its write instead of
+// killing the run with SIGXFSZ.
+TEST(ProcessEndToEnd, FileSizeLimitDoesNotKillTheRun) {
+  TempDir dir;
+  dir.write("ring12.dat", example("ring12.dat"));  // its echo file is larger than the limit
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(120);
+    const rlimit limit{512, 512};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0), dup2(null, 1), dup2(null, 2);
+    execl(ORVELCALC_BIN, ORVELCALC_BIN, "ring12.dat", "7", "1", "0", "0", "0", static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status));
 }
 
 // Shows that the interrupt key at a key-waiting pause ends the program with status 1.

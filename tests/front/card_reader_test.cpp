@@ -40,7 +40,7 @@ class CardReaderTest : public ::testing::Test {
   std::string parse(const std::string& text) {
     return failure_of([&] {
       TextLines lines = TextLines::from_text(text);
-      const std::vector<std::string> buf = gather_cards(lines);
+      const std::vector<NumberedLine> buf = gather_cards(lines);
       OutputFile echo = r.open_echo();
       parse_card_lines(r.s, buf, echo, BB);
     });
@@ -89,6 +89,74 @@ TEST_F(CardReaderTest, CardTooShortForAColumnFailsWithTheMessageOfItsLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(parse(c.text), c.failure);
+  }
+}
+
+// Shows that the facility's failure of a card ends with the line that names the
+// card, by its number in the file (dropped lines count): for a G3 card too short,
+// the G3 card.
+TEST_F(CardReaderTest, FailureOfACardNamesItsLine) {
+  struct Case {
+    std::string text;
+    std::string named;
+    const char* why;
+  };
+  const std::string t40 = kT7.substr(0, 40), g3 = kG3.substr(0, 35);
+  const std::string bad_code = with_columns(kG1, 18, " 11");
+  const Case cases[] = {
+      {"TEND\n* comment\n" + t40 + "\n", "line 3: " + t40 + "\n", "a card too short"},
+      {bad_code + "\n" + kG3 + "\n", "line 1: " + bad_code + "\n", "a type code beyond the table"},
+      {kG1 + "\n* comment\n" + g3 + "\n", "line 3: " + g3 + "\n", "a G3 card too short"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string report = failure_report_of([&] {
+      TextLines lines = TextLines::from_text(c.text);
+      const std::vector<NumberedLine> buf = gather_cards(lines);
+      OutputFile echo = r.open_echo();
+      parse_card_lines(r.s, buf, echo, BB);
+    });
+    ASSERT_NE(report.find("Error: Index is out of range\n"), std::string::npos) << report;
+    EXPECT_EQ(report.substr(report.find("line ")), c.named);
+  }
+}
+
+// Shows that a card whose real field is not finite is refused with status 2, a
+// message naming the field by its columns, and the card's line; a field that has
+// no effect (the second value of an X card), or a card passed over, is not refused.
+TEST_F(CardReaderTest, RealFieldThatIsNotFiniteIsRefused) {
+  struct Case {
+    std::string text;
+    std::string message;  // "" when the cards are accepted
+    const char* why;
+  };
+  auto refusal = [](const char* columns, const char* field, const std::string& line) {
+    return std::string("\n") + columns + "列目：" + field + "の数値が範囲外です。データを確認して下さい。\n" + line;
+  };
+  const std::string t_r = with_columns(kT7, 36, "     1e999"), t_x = with_columns(kT7, 46, "    -1e999");
+  const std::string x_x = with_columns(kX7, 36, "     1e999"), x_unused = with_columns(kX7, 46, "     1e999");
+  const std::string g1 = with_columns(kG1, 21, "     1e999"), g3 = with_columns(kG3, 31, "     1e999");
+  const std::string n_g = with_columns(kN, 21, "     1e999"), n_l = with_columns(kN, 41, "     1e999");
+  const Case cases[] = {
+      {t_r + "\n", refusal("36-45", "送電線抵抗（ＰＵ値）", "line 1: " + t_r + "\n"), "T card resistance"},
+      {t_x + "\n", refusal("46-55", "送電線リアクタンス（ＰＵ値）", "line 1: " + t_x + "\n"), "T card reactance"},
+      {x_x + "\n", refusal("36-45", "送電線リアクタンス（ＰＵ値）", "line 1: " + x_x + "\n"), "X card reactance"},
+      {x_unused + "\n", "", "the second value of an X card has no effect"},
+      {with_columns(kT0, 36, "     1e999") + "\n", "", "a card of branch 0 is passed over"},
+      {g1 + "\n", refusal("21-30", "ＧＭＶＡ", "line 1: " + g1 + "\n"), "G1 card rating"},
+      {kG1 + "\n" + g3 + "\n", refusal("31-40", "xd''(GMVAベース,pu)", "line 2: " + g3 + "\n"), "G3 card Xd''"},
+      {n_g + "\n", refusal("21-30", "発電機発生(pu)", "line 1: " + n_g + "\n"), "N card generation"},
+      {kT7 + "\n" + n_l + "\n", refusal("41-50", "負荷(pu)", "line 2: " + n_l + "\n"), "N card load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    r.fake.console.out.clear();
+    if (c.message.empty()) {
+      EXPECT_EQ(parse(c.text), "");
+      continue;
+    }
+    EXPECT_EQ(exit_status_of([&] { parse(c.text); }), 2);
+    EXPECT_EQ(r.fake.console.out, c.message);
   }
 }
 

@@ -1,28 +1,19 @@
 // Format recognition, the hand-off file "getfile" and the chooser.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include "front/data_loading.h"
 #include "runtime/failure.h"
 #include "support/fake_platform.h"
+#include "support/in_temp_dir.h"
 #include "support/tool_run.h"
 
 namespace orv {
 namespace {
 
 using test::FakeSession;
+using test::InTempDir;
 using test::TempDir;
-
-// Works in a temporary directory, since "getfile" lives in the working directory.
-struct InTempDir {
-  InTempDir() : old(getcwd(nullptr, 0)) { EXPECT_EQ(chdir(dir.path().c_str()), 0); }
-  ~InTempDir() {
-    EXPECT_EQ(chdir(old), 0);
-    free(old);
-  }
-  TempDir dir;
-  char* old;
-};
 
 TEST(DetectFileType, FirstDecidingLineWins) {
   struct Case {
@@ -45,7 +36,7 @@ TEST(DetectFileType, FirstDecidingLineWins) {
     test::write_file(dir.file("f.dat"), c.text);
     FakeSession f;
     if (c.type == 0) {
-      EXPECT_EQ(test::exit_status_of([&] { detect_file_type(f.s, dir.file("f.dat")); }), 0);
+      EXPECT_EQ(test::exit_status_of([&] { detect_file_type(f.s, dir.file("f.dat")); }), kStatusNotAccepted);
       EXPECT_EQ(f.console.out, "ファイルタイプを認識できませんでした。\n終了します\n");
     } else {
       EXPECT_EQ(detect_file_type(f.s, dir.file("f.dat")), c.type);
@@ -54,6 +45,20 @@ TEST(DetectFileType, FirstDecidingLineWins) {
   }
   FakeSession f;
   EXPECT_EQ(test::failure_of([&] { detect_file_type(f.s, "non"); }), msg::kFileNotOpened);
+}
+
+// Shows that what the file system calls no regular file is refused as a file
+// that does not open, before a byte is read: here a readable record file on the
+// disk stands behind each of those kinds.
+TEST(DetectFileType, RefusesWhatIsNoRegularFile) {
+  using Kind = test::FakeFileSystem::Kind;
+  for (const Kind kind : {Kind::kDirectory, Kind::kSpecialFile, Kind::kMissing}) {
+    InTempDir here;
+    test::write_file("net.dat", "B 1 10 20 1 0 0.1 L\n");
+    FakeSession f;
+    f.files.add("net.dat", kind);
+    EXPECT_EQ(test::failure_of([&] { detect_file_type(f.s, "net.dat"); }), msg::kFileNotOpened);
+  }
 }
 
 TEST(ReadGetfile, FirstWordNamingAReadableFile) {
@@ -78,6 +83,50 @@ TEST(ReadGetfile, FirstWordNamingAReadableFile) {
     FakeSession f;
     EXPECT_EQ(read_getfile(f.s), c.expected);
     EXPECT_EQ(f.console.out, "");
+    EXPECT_EQ(f.runner.commands, std::vector<std::string>{}) << "no converter on the PATH";
+  }
+}
+
+// Shows that the chosen data file is converted to Shift_JIS in place at every
+// read of "getfile" when the converter is found, its path quoted.
+TEST(ReadGetfile, ConvertsTheNamedFile) {
+  InTempDir here;
+  test::write_file("it's.dat", "B 1 10 20 1 0 0.1 L\n");
+  test::write_file("getfile", "it's.dat\n");
+  FakeSession f;
+  f.files.commands.insert("nkf");
+  EXPECT_EQ(read_getfile(f.s), "it's.dat");
+  EXPECT_EQ(read_getfile(f.s), "it's.dat");
+  const std::string line = "nkf -s -Lu --overwrite 'it'\\''s.dat'";
+  EXPECT_EQ(f.runner.commands, (std::vector<std::string>{line, line}));
+}
+
+// Shows that the Linux set runs the first chooser the host has, in the order
+// zenity, kdialog, ./pickfile, with the command line of each, then converts the
+// choice that "getfile" holds.
+TEST(ChooseDataFile, LinuxChoosersInTheirOrder) {
+  const std::string zenity = "o=$(zenity --file-selection);printf '%s\\n' \"$o\" > getfile";
+  const std::string kdialog = "o=$(kdialog --getopenfilename ~ \"*.*\");printf '%s\\n' \"$o\" > getfile";
+  struct Case {
+    std::vector<std::string> present;
+    std::string chooser;
+  } cases[] = {
+      {{"/usr/bin/zenity", "/usr/bin/kdialog", "./pickfile"}, zenity},
+      {{"/usr/bin/kdialog", "./pickfile"}, kdialog},
+      {{"./pickfile"}, "./pickfile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooser);
+    InTempDir here;
+    test::write_file("a.dat", "B 1 10 20 1 0 0.1 L\n");
+    test::write_file("getfile", "a.dat\n");  // as the chooser would leave it
+    FakeSession f;
+    f.s.settings.mPLATFORM = 1;
+    for (const std::string& p : c.present) f.files.add(p);
+    f.files.commands.insert("nkf");
+    EXPECT_EQ(choose_data_file(f.s), "a.dat");
+    EXPECT_EQ(f.runner.commands, (std::vector<std::string>{c.chooser, "nkf -s -Lu --overwrite 'a.dat'"}));
+    EXPECT_EQ(f.console.out, "ans = \n");
   }
 }
 
@@ -108,7 +157,6 @@ TEST(LoadNetworkData, NoChoiceLeavesTheModelAndNamesErr) {
 }
 
 TEST(ChooseDataFile, TypedNameAtEndOfInputFails) {
-  if (access("/usr/bin/zenity", F_OK) == 0 || access("/usr/bin/kdialog", F_OK) == 0) GTEST_SKIP();
   InTempDir here;
   FakeSession f;
   f.s.settings.mPLATFORM = 1;

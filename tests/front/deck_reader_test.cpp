@@ -29,7 +29,7 @@ class DeckReaderTest : public ::testing::Test {
     r.fake.console.out.clear();
     return failure_of([&] {
       TextLines lines = TextLines::from_text(text);
-      const std::vector<std::string> gathered = read_deck_section(r.s, lines);
+      const std::vector<NumberedLine> gathered = read_deck_section(r.s, lines);
       OutputFile echo = r.open_echo();
       parse_deck_lines(r.s, gathered, echo, BB);
     });
@@ -103,6 +103,38 @@ TEST_F(DeckReaderTest, SwingNodeLineBeforeTheEndLineSetsTheSwingNode) {
   // hold no branch number.
   ASSERT_EQ(parse(kStart + swing88 + kEnd), "");
   EXPECT_TRUE(r.model.CC.empty());
+}
+
+// Shows that a swing-node line too short for its number fails with the line that
+// names it, by its number in the file (short lines count).
+TEST_F(DeckReaderTest, ShortSwingNodeLineIsNamed) {
+  const std::string swing87 = kSwing + "  101";
+  const std::string report = failure_report_of([&] {
+    TextLines lines = TextLines::from_text("HEAD\n\n" + swing87 + "\n" + kStart + kEnd);
+    read_deck_section(r.s, lines);
+  });
+  ASSERT_NE(report.find("Error: Index is out of range\n"), std::string::npos) << report;
+  EXPECT_EQ(report.substr(report.find("line ")), "line 3: " + swing87.substr(0, 80) + "\n");
+}
+
+// Shows that a branch line whose resistance or reactance is not finite is refused
+// with status 2, a message naming the field by its columns, and the line.
+TEST_F(DeckReaderTest, ResistanceOrReactanceThatIsNotFiniteIsRefused) {
+  struct Case {
+    std::string line;
+    const char* field;
+  };
+  const Case cases[] = {
+      {kB7.substr(0, 42) + "    1e999" + kB7.substr(51), "43-51列目：送電線抵抗（ＰＵ値）"},
+      {kB7.substr(0, 54) + "   -1e999" + kB7.substr(63), "55-63列目：送電線リアクタンス（ＰＵ値）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(exit_status_of([&] { parse(kStart + kB8 + "\n" + c.line + "\n" + kEnd); }), 2);
+    EXPECT_EQ(r.fake.console.out, std::string("START FLAG\nEND FLAG\n\n") + c.field +
+                                      "の数値が範囲外です。データを確認して下さい。\nline 3: " + c.line.substr(0, 80) +
+                                      "\n");
+  }
 }
 
 TEST_F(DeckReaderTest, BranchFieldsEndAtTheLineEnd) {

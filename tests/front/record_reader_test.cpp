@@ -1,4 +1,5 @@
-// The record-format reader: tokens, records, column checks, default node records.
+// The record-format reader: tokens, records, column checks and fields that do not
+// fit, the refused record named by its line, default node records.
 #include <gtest/gtest.h>
 
 #include "front/reader_frame.h"
@@ -96,32 +97,91 @@ TEST(RecordReader, DefaultNodeRecordsForGeneratorsWhenNoneStored) {
             "N         20    1.00000    0.00000 GB\n");
 }
 
-TEST(RecordReader, ColumnCountsAcceptedAndRefused) {
+// What a record gives, in a word: its kind, "none" or "refused" and the kind.
+std::string outcome(const TokenRecord& record) {
+  if (std::holds_alternative<BranchRecord>(record)) return "branch";
+  if (std::holds_alternative<Generator>(record)) return "generator";
+  if (std::holds_alternative<NodeRecord>(record)) return "node";
+  if (const RefusedRecord* refused = std::get_if<RefusedRecord>(&record)) return std::string("refused ") + refused->kind;
+  return "none";
+}
+
+TEST(ParseTokenRecord, ColumnChecksPassingOverAndFieldsThatDoNotFit) {
   struct Case {
     const char* line;
-    bool refused;
+    const char* outcome;
     const char* why;
   } cases[] = {
-      {"B 1 10 20 1 0 0.1\n", true, "a branch record without its name"},
-      {"B 1 10 20 1 0 0.1 \n", false, "a blank before the line end gives an empty name"},
-      {"B 0 1 2 1 0 0.1\n", true, "the column check comes before the branch number test"},
-      {"G 10 500 1.5 0.3 0.2\n", true, "a generator record of six tokens"},
-      {"N 1 0.5 0.2\n", true, "a node record of four tokens"},
-      {"N 1 0.5 0.2 A B C\n", true, "a node name of three words"},
-      {"BR 1 2\n", false, "a longer record kind is passed over"},
+      {"B 1 10 20 1 0 0.1\n", "refused B", "a branch record without its name"},
+      {"B 1 10 20 1 0 0.1 \n", "branch", "a blank before the line end gives an empty name"},
+      {"B 0 1 2 1 0 0.1\n", "refused B", "the column check comes before the branch number test"},
+      {"G 10 500 1.5 0.3 0.2\n", "refused G", "a generator record of six tokens"},
+      {"N 1 0.5 0.2\n", "refused N", "a node record of four tokens"},
+      {"N 1 0.5 0.2 A B C\n", "refused N", "a node name of three words"},
+      {"BR 1 2\n", "none", "a longer record kind is passed over"},
+      {"B 1 10 20 -1 0 0.1 L\n", "refused B", "a negative circuit count"},
+      {"B 1 10 20 0 0 0.1 L\n", "branch", "0 circuits: out of service, accepted"},
+      {"B 99999999999 10 20 1 0 0.1 L\n", "refused B", "a branch number beyond 32 bits"},
+      {"B 1 10 -2147483649 1 0 0.1 L\n", "refused B", "a node number below the 32-bit range"},
+      {"B 1 2147483647 -2147483648 1 0 0.1 L\n", "branch", "the 32-bit bounds themselves"},
+      {"B 1 10 20 1 1e999 0.1 L\n", "refused B", "a resistance that is not finite"},
+      {"B 1 10 20 1 0 -1e999 L\n", "refused B", "a reactance that is not finite"},
+      {"B 1 10 20 1 1e308 0.1 L\n", "branch", "a large finite resistance"},
+      {"B 0 10 20 -1 1e999 0.1 L\n", "none", "number 0: nothing else is read"},
+      {"G 99999999999 500 1.5 0.3 0.2 GEN\n", "refused G", "a generator node beyond 32 bits"},
+      {"G 10 1e999 1.5 0.3 0.2 GEN\n", "refused G", "a rating that is not finite"},
+      {"G 10 500 1.5 0.3 1e999 GEN\n", "refused G", "an Xd'' that is not finite"},
+      {"G 10 500 1.5 0.3 0.2 GEN 1e999\n", "generator", "the eighth token is not read"},
+      {"N 2147483648 0 0 X\n", "refused N", "a node number beyond 32 bits"},
+      {"N 10 0 1e999 X\n", "refused N", "a load that is not finite"},
+      {"N 10 0 0 X 1e999\n", "node", "the sixth token is not read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    if (c.refused) {
-      EXPECT_EQ(test::exit_status_of([&] { RecordFixture r(c.line); }), 0);
-    } else {
-      RecordFixture r(c.line);
-    }
+    EXPECT_EQ(outcome(parse_token_record(c.line)), c.outcome);
   }
 }
 
+TEST(ParseTokenRecord, BranchValuesDividedByTheCircuits) {
+  const TokenRecord record = parse_token_record("B,3,10,20,2,0.02,0.2,LINE3\n");
+  ASSERT_TRUE(std::holds_alternative<BranchRecord>(record));
+  const BranchRecord& b = std::get<BranchRecord>(record);
+  EXPECT_EQ(b.branch.number, 3);
+  EXPECT_EQ(b.branch.sending, 10);
+  EXPECT_EQ(b.branch.receiving, 20);
+  EXPECT_EQ(b.circuits, 2.0);
+  EXPECT_EQ(b.impedance, Complex(0.01, 0.1));
+  EXPECT_EQ(b.name, "LINE3");
+}
+
+// Shows that a refused record ends the load with status 2 after its kind's
+// message and the line that names it, by its number in the file; the records
+// before it are echoed.
+TEST(RecordReader, RefusedRecordIsNamedByItsLine) {
+  test::TempDir dir;
+  FakeSession f;
+  TextLines lines = TextLines::from_text("B 1 10 20 1 0 0.1 L1\n* a comment\nN 10 1e999 0 NORTH\nN 20 0 0 X\n");
+  OutputFile echo(dir.file("data_chk.out"));
+  std::vector<Complex> BB;
+  EXPECT_EQ(test::exit_status_of([&] { parse_token_records(f.s, lines, echo, BB); }), 2);
+  echo.close();
+  const std::string first = "B          1         10         20  1    0.00000    0.10000 L1\n";
+  EXPECT_EQ(f.console.out, first +
+                               "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｎ（大文字）\n"
+                               "２列目：ノード番号\n３列目：発電機発生(pu)\n４列目：負荷(pu)\n５列目：ノード名称\n"
+                               "line 3: N 10 1e999 0 NORTH\n");
+  EXPECT_EQ(dir.read("data_chk.out"), first);
+}
+
 TEST(RecordReader, LastLineOfSeparatorsHasNoRecordKind) {
-  EXPECT_EQ(test::failure_of([] { RecordFixture r("B 1 10 20 1 0 0.1 L\n , "); }), msg::kIndexOutOfRange);
+  try {
+    RecordFixture r("B 1 10 20 1 0 0.1 L\n , ");
+    FAIL() << "the load went on";
+  } catch (const RuntimeFailure& failure) {
+    EXPECT_EQ(failure.message(), msg::kIndexOutOfRange);
+    const std::string report = failure.report();
+    EXPECT_EQ(report.substr(report.find("line")), "line 2:  , \n") << report;
+  }
 }
 
 TEST(RecordReader, LongLineIsReadInPieces) {
@@ -169,7 +229,7 @@ TEST(RecordReader, RandomRecordsEndCleanly) {
       EXPECT_EQ(r.f.s.model.CC.size(), r.BB.size());
       EXPECT_EQ(r.f.s.model.CC.size(), r.f.s.model.NAME.size());
     } catch (const ProcessExit& end) {
-      EXPECT_EQ(end.status, 0);
+      EXPECT_EQ(end.status, 2);
     } catch (const RuntimeFailure& failure) {
       EXPECT_EQ(failure.message(), msg::kIndexOutOfRange);
     }

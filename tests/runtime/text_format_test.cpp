@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+#include <random>
 
 #include "runtime/failure.h"
 #include "runtime/format.h"
 #include "runtime/text.h"
+#include "runtime/text_file.h"
 #include "support/fake_platform.h"
 
 namespace orv {
@@ -61,6 +69,68 @@ TEST(LeadingNumber, RealsByTheirLeadingPart) {
   }
 }
 
+// Shows that the checked forms give the same values within range, and nothing for
+// what the plain forms would hold at a bound or turn into an infinity.
+TEST(LeadingNumber, CheckedFormsRefuseWhatDoesNotFit) {
+  struct IntegerCase {
+    const char* text;
+    std::optional<std::int32_t> expected;
+    const char* why;
+  } integers[] = {
+      {" 12x", 12, "within range: the plain value"},
+      {"2147483647", 2147483647, "the highest 32-bit value"},
+      {"-2147483648", -2147483647 - 1, "the lowest 32-bit value"},
+      {"2147483648", std::nullopt, "one above the range"},
+      {"-2147483649", std::nullopt, "one below the range"},
+      {"99999999999", std::nullopt, "the plain form holds it at 2147483647"},
+      {"000000000000000000012", 12, "leading zeros do not count as size"},
+      {"abc", 0, "no number is 0, as in the plain form"},
+  };
+  for (const IntegerCase& c : integers) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(checked_leading_integer(c.text), c.expected);
+  }
+  EXPECT_EQ(leading_integer("-99999999999"), -2147483647 - 1) << "the plain form holds it at the lower bound";
+
+  struct RealCase {
+    const char* text;
+    std::optional<double> expected;
+    const char* why;
+  } reals[] = {
+      {"1.5e2", 150.0, "finite: the plain value"},
+      {"1e308", 1e308, "large but finite"},
+      {"1e999", std::nullopt, "beyond a double: an infinity"},
+      {"-1e999", std::nullopt, "beyond a double, negative"},
+      {"1e-999", 0.0, "below a double's smallest: 0, finite"},
+      {"inf", 0.0, "no words for infinity: no number, 0"},
+  };
+  for (const RealCase& c : reals) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(checked_leading_real(c.text), c.expected);
+  }
+}
+
+// Shows that a real is read to the same double as strtod reads it: shortest and
+// 17-digit forms of random doubles, signs, exponents, and values beyond the range.
+TEST(LeadingNumber, RealsAsStrtodReadsThem) {
+  std::vector<std::string> texts = {"1e999", "-1e999", "1e-400", "2.2250738585072011e-308", "+0.1", "-0",
+                                    "0.30000000000000004", "123456789012345678901234567890"};
+  std::mt19937_64 random(20091001);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  for (int k = 0; k < 3000; ++k) {
+    const double v = std::ldexp(mantissa(random), static_cast<int>(random() % 200) - 100);
+    char text[64];
+    std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.5f", v);
+    texts.push_back(text);
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    const double expected = std::strtod(t.c_str(), nullptr);
+    const double actual = leading_real(t);
+    EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0) << actual;
+  }
+}
+
 TEST(ByteRange, InclusiveOneBasedRangesFailLikeTheIndexChecks) {
   const std::string s = "ABCDE";
   EXPECT_EQ(byte_range(s, 2, 4, "str"), "BCD");
@@ -82,6 +152,27 @@ TEST(RuntimeFailure, ReportNamesOperationAndOperands) {
   }
 }
 
+TEST(RuntimeFailure, SourceLineAfterTheOperandsTheFirstKept) {
+  try {
+    byte_range("ABC", 2, 9, "str");
+    FAIL();
+  } catch (RuntimeFailure& f) {
+    f.name_source_line("line 6: G3 short\n");
+    f.name_source_line("line 5: G1 card\n");
+    EXPECT_EQ(f.report(),
+              "Error: Index is out of range\n  in substring (2:9)\n  operand str [1 x 3]\nline 6: G3 short\n");
+  }
+}
+
+TEST(TextLines, LineNumbersCountLineEndsNotPieces) {
+  // Line 2 is longer than 1023 bytes: both its pieces are line 2.
+  TextLines lines = TextLines::from_text("a\r\n" + std::string(1500, 'x') + "\nlast");
+  std::string line;
+  std::vector<long> numbers;
+  while (lines.next(line)) numbers.push_back(lines.line_number());
+  EXPECT_EQ(numbers, (std::vector<long>{1, 2, 2, 3}));
+}
+
 TEST(Format, NonFiniteRealsAsSignedWords) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -93,6 +184,48 @@ TEST(Format, NonFiniteRealsAsSignedWords) {
   EXPECT_EQ(format("%d %s %%", {7.9, "x"}), "7 x %") << "reals are truncated for %d";
   EXPECT_THROW(format("%d", {"text"}), std::logic_error);
   EXPECT_THROW(format("%d %d", {1}), std::logic_error);
+}
+
+std::string printf_of(const std::string& spec, double v) {
+  char text[512];
+  std::snprintf(text, sizeof text, spec.c_str(), v);
+  return text;
+}
+
+// Shows that the conversions written without snprintf give its bytes: widths,
+// the '-' flag, precisions, rounding of exact halves and of long fractions,
+// negative zero, the largest and smallest doubles, and a NUL inside a text.
+TEST(Format, AgreesWithPrintf) {
+  std::vector<double> reals = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.375, -0.0001, 1e-7, -123.456789,
+                               2.675, 999999.999995, 9007199254740991.0, 9007199254740992.0, 1e22, 5e-324,
+                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+  std::mt19937_64 random(20091001);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  for (int k = 0; k < 2000; ++k) reals.push_back(std::ldexp(mantissa(random), static_cast<int>(random() % 80) - 40));
+  for (const char* spec :
+       {"%f", "%10.5f", "%-10.5f", "%10.0f", "%6.1f", "%.0f", "%1.0f", "%.12f", "%.19f", "%.20f", "%F", "%3g"}) {
+    for (const double v : reals) {
+      SCOPED_TRACE(std::string(spec) + " of " + printf_of("%.17g", v));
+      ASSERT_EQ(format(spec, {v}), printf_of(spec, v));
+    }
+  }
+  for (const long long v : {0LL, -1LL, 7LL, 2147483647LL, -2147483648LL, std::numeric_limits<long long>::min()}) {
+    for (const char* spec : {"%d", "%10d", "%-10d", "%2d", "%.3d"}) {
+      SCOPED_TRACE(std::string(spec) + " of " + std::to_string(v));
+      char text[64];
+      std::snprintf(text, sizeof text, (std::string(spec).insert(std::string(spec).size() - 1, "ll")).c_str(), v);
+      EXPECT_EQ(format(spec, {v}), text);
+    }
+  }
+  const std::string with_nul("ab\0cd", 5);
+  for (const char* spec : {"%s", "%10s", "%-10s", "%.1s", "%3s", "%1s"}) {
+    for (const std::string& t : {std::string("NAME"), std::string(""), std::string("ノード"), with_nul}) {
+      SCOPED_TRACE(std::string(spec) + " of " + t);
+      char text[64];
+      std::snprintf(text, sizeof text, spec, t.c_str());
+      EXPECT_EQ(format(spec, {t}), text);
+    }
+  }
 }
 
 }  // namespace

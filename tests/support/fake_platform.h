@@ -1,8 +1,11 @@
 // Test doubles of the platform: scripted console input with captured output, a
-// runner that records command lines, a clock that stands still.
+// runner that records command lines, a clock that stands still, and a file
+// system that holds only what the test puts in it.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ class ScriptedConsole final : public Console {
   explicit ScriptedConsole(std::string input = "") : input_(std::move(input)) {}
   void write_out(std::string_view b) override { out += b; }
   void write_err(std::string_view b) override { err += b; }
+  void flush_out() override { flushed = out.size(); }
   bool read_line(std::string& line) override {
     if (position_ >= input_.size()) return false;
     const size_t end = input_.find('\n', position_);
@@ -39,6 +43,7 @@ class ScriptedConsole final : public Console {
 
   std::string out;
   std::string err;
+  size_t flushed = 0;  // how much of `out` an explicit flush_out had written out
   long slept_ms = 0;
 
  private:
@@ -61,6 +66,30 @@ class FixedClock final : public Clock {
   std::uint64_t step_ms = 0;  // added at every reading
 };
 
+/// The file system as the test sets it up. A path that the test added answers as
+/// its kind says. Of the rest, only the test's own files are looked up on the
+/// disk: relative paths (a test that uses them works in its own temporary
+/// directory) and paths in a TempDir. Everything else of the host, the desktop
+/// dialogs in /usr/bin among it, is absent, and no command is on the PATH unless
+/// added, so no test depends on what the machine has installed.
+class FakeFileSystem final : public FileSystem {
+ public:
+  enum class Kind { kMissing, kFile, kDirectory, kUnreadableFile, kSpecialFile /* a device or a pipe */ };
+  void add(const std::string& path, Kind kind = Kind::kFile) { paths[path] = kind; }
+
+  bool path_exists(const std::string& path) override;
+  bool path_readable(const std::string& path) override;
+  bool regular_file(const std::string& path) override;
+  bool command_on_path(std::string_view name) override { return commands.count(std::string(name)) != 0; }
+
+  std::map<std::string, Kind> paths;
+  std::set<std::string> commands;  // found on the PATH
+
+ private:
+  const Kind* added(const std::string& path) const;
+  static bool on_disk(const std::string& path);
+};
+
 /// A session on fakes, with the run settings of a start in menu mode. Warnings
 /// that the session prints land in `console.err`.
 struct FakeSession {
@@ -68,6 +97,7 @@ struct FakeSession {
   ScriptedConsole console;
   RecordingRunner runner;
   FixedClock clock;
+  FakeFileSystem files;
   Session s;
 };
 
@@ -76,5 +106,8 @@ int exit_status_of(const std::function<void()>& action);
 
 /// Message of the RuntimeFailure that `action` ends with ("" when none).
 std::string failure_of(const std::function<void()>& action);
+
+/// The whole report of the RuntimeFailure that `action` ends with ("" when none).
+std::string failure_report_of(const std::function<void()>& action);
 
 }  // namespace orv::test

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "calc/node_names.h"
 #include "services/calculation_dialogue.h"
@@ -70,14 +72,21 @@ bool apply_generator_ties(Session& s, OutputFile& report, std::int32_t CASE, con
   report.print("%10s %10s %10s %10s %10s %12s %6s\n",
                {"NO", "PG", use.labels[0], use.labels[1], use.labels[2], "GNAME", "ON/OFF"});
 
+  // The node records of each node number, in file order: every generator reads
+  // its own, so the step stays linear in generators plus node records.
+  std::unordered_map<std::int32_t, std::vector<const NodeRecord*>> records_of;
+  for (const NodeRecord& record : m.LOAD) records_of[record.node].push_back(&record);
+  const std::vector<const NodeRecord*> none;
+
   for (const Generator& generator : m.GEN) {
     const std::int32_t G = generator.node;
     const std::string GNAME = fitted(generator.name, static_cast<size_t>(use.name_width));
     // Every record of the node is listed; the last one leaves the reactances.
     std::array<double, 3> X{};
     bool matched = false;
-    for (const NodeRecord& record : m.LOAD) {
-      if (record.node != G) continue;
+    const auto found = records_of.find(G);
+    for (const NodeRecord* const record_of_node : found == records_of.end() ? none : found->second) {
+      const NodeRecord& record = *record_of_node;
       matched = true;
       const double PG = record.generation;
       const bool on = PG != 0.0;

@@ -2,7 +2,11 @@
 // the factors, f from the branch ends.
 #include "calc/network_solve.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "numeric/matrix_ops.h"
+#include "numeric/sparse_factorization.h"
 #include "runtime/failure.h"
 
 namespace orv {
@@ -33,11 +37,57 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
   return Y;
 }
 
-NetworkFactor::NetworkFactor(const NetworkModel& m) : C_(m.C) {
+bool has_ungrounded_group(const NetworkModel& m) {
+  // Union-find over the in-service branches (0-based nodes); a group is
+  // grounded when one of its nodes is.
+  const size_t n = static_cast<size_t>(m.node_count());
+  std::vector<size_t> root(n);
+  for (size_t k = 0; k < n; ++k) root[k] = k;
+  auto find = [&root](size_t k) {
+    while (root[k] != k) k = root[k] = root[root[k]];  // halving the path on the way up
+    return k;
+  };
+  std::vector<bool> grounded(n, false);
+  for (size_t k = 0; k < n; ++k) grounded[k] = m.ZN[k] != Complex{};
+  for (const IncidenceColumn& column : m.C) {
+    const size_t s = static_cast<size_t>(column.sending_row), r = static_cast<size_t>(column.receiving_row);
+    if (s && r) {
+      root[find(s - 1)] = find(r - 1);
+    } else if (s || r) {
+      grounded[(s ? s : r) - 1] = true;  // both ends at one node
+    }
+  }
+  std::vector<bool> group_grounded(n, false);
+  for (size_t k = 0; k < n; ++k) {
+    if (grounded[k]) group_grounded[find(k)] = true;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (!group_grounded[find(k)]) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The engine that `engine` or ORVELCALC_ENGINE forces, or the choice of NetworkFactor.
+bool use_dense(Engine engine, bool ungrounded, int nodes) {
+  if (engine != Engine::kChosen) return engine == Engine::kDense;
+  const char* forced = std::getenv("ORVELCALC_ENGINE");
+  if (forced && std::strcmp(forced, "dense") == 0) return true;
+  if (forced && std::strcmp(forced, "sparse") == 0) return false;
+  return ungrounded && nodes <= NetworkFactor::kDenseLimit;
+}
+
+}  // namespace
+
+NetworkFactor::NetworkFactor(const NetworkModel& m, Engine engine) : C_(m.C) {
   Pivoted<std::vector<Complex>> invZB = invert_diagonal(m.ZB);
   invZB_ = std::move(invZB.value);
   branches_singular_ = invZB.singular;
-  Y_ = factor_dense(nodal_admittance(m, invZB_));  // Y = ZN + C·inv(ZB)·Cᵀ
+  ungrounded_ = has_ungrounded_group(m);
+  dense_ = use_dense(engine, ungrounded_, m.node_count());
+  const MatrixEntries Y = nodal_admittance(m, invZB_);  // Y = ZN + C·inv(ZB)·Cᵀ
+  Y_ = dense_ ? factor_dense(Y) : factor_sparse(Y);
 }
 
 std::vector<Complex> NetworkFactor::branch_currents(const std::vector<Complex>& e) const {

@@ -50,15 +50,33 @@ void tie_to_ground(NetworkModel& m, int row);
 /// whose two ends are one node) adds y(i) to that node's diagonal alone.
 MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>& invZB);
 
+/// True when in-service branches join a group of nodes none of which has a tie
+/// to ground: no ZN entry other than 0 and no branch whose two ends are one node.
+/// Such a group makes Y singular whatever the rounding; found on the graph in
+/// time linear in nodes plus branches.
+bool has_ungrounded_group(const NetworkModel& m);
+
+/// Which factorization of Y: the choice below, or one of the two forced.
+enum class Engine { kChosen, kDense, kSparse };
+
 /// Y of the model as it stands, factored once. The model may change afterwards:
 /// the factor keeps what it needs.
 class NetworkFactor {
  public:
   /// inv(ZB) one admittance per branch (a branch impedance below 2^-52 counts as
-  /// 2^-52, so it stays finite), then Y, factored. Prints nothing.
-  explicit NetworkFactor(const NetworkModel& m);
+  /// 2^-52, so it stays finite), then Y, factored: sparse, except that a network
+  /// of at most kDenseLimit nodes with an ungrounded group is factored dense, so
+  /// that the values it gets are those of the dense facility. The environment
+  /// variable ORVELCALC_ENGINE=dense or =sparse forces one for kChosen (for the
+  /// benchmarks' accuracy check); the tests force one by `engine`. Prints nothing.
+  explicit NetworkFactor(const NetworkModel& m, Engine engine = Engine::kChosen);
 
-  SolveWarnings warnings() const { return {branches_singular_, Y_->singular()}; }
+  static constexpr int kDenseLimit = 2000;
+
+  /// The nodal warning stands for a singular pivot or an ungrounded group.
+  SolveWarnings warnings() const { return {branches_singular_, ungrounded_ || Y_->singular()}; }
+  /// True when the dense facility factored Y.
+  bool dense() const { return dense_; }
   long node_count() const { return Y_->order(); }
   const std::vector<Complex>& branch_admittances() const { return invZB_; }
 
@@ -77,6 +95,8 @@ class NetworkFactor {
   std::vector<IncidenceColumn> C_;
   std::vector<Complex> invZB_;
   bool branches_singular_ = false;
+  bool ungrounded_ = false;
+  bool dense_ = false;
   std::unique_ptr<Factorization> Y_;
 };
 

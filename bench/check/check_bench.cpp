@@ -20,7 +20,8 @@ class NullConsole final : public orv::Console {
   bool read_line(std::string&) override { return false; }
   int read_key() override { return -1; }
   void sleep_ms(long) override {}
-  bool output_is_terminal() const override { return false; }
+  void clear_screen() override {}
+  void beep() override {}
 };
 
 NullConsole g_console;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "null_console.h"
 #include "calc/network_solve.h"
 #include "front/record_reader.h"
 #include "numeric/minimum_degree.h"
@@ -17,18 +18,7 @@
 
 namespace {
 
-class NullConsole final : public orv::Console {
- public:
-  void write_out(std::string_view) override {}
-  void write_err(std::string_view) override {}
-  bool read_line(std::string&) override { return false; }
-  int read_key() override { return -1; }
-  void sleep_ms(long) override {}
-  void clear_screen() override {}
-  void beep() override {}
-};
-
-NullConsole g_console;
+orv::bench::NullConsole g_console;
 
 // Y of the network in `path`, with every branch's admittance, compressed.
 orv::SparseMatrix* nodal_pattern(const std::string& path) {

@@ -7,23 +7,14 @@
 #include <vector>
 
 #include "app/main_program.h"
+#include "null_console.h"
 #include "front/network_check.h"
 #include "front/record_reader.h"
 #include "platform/process_exit.h"
 
 namespace {
 
-class NullConsole final : public orv::Console {
- public:
-  void write_out(std::string_view) override {}
-  void write_err(std::string_view) override {}
-  bool read_line(std::string&) override { return false; }
-  int read_key() override { return -1; }
-  void sleep_ms(long) override {}
-  bool output_is_terminal() const override { return false; }
-};
-
-NullConsole g_console;
+orv::bench::NullConsole g_console;
 
 orv::Session* loaded(const std::string& path) {
   auto* s = new orv::Session(g_console, orv::shell_runner(), orv::system_clock(), orv::host_file_system());

@@ -139,7 +139,10 @@ void draw_menu(Session& s) {
       pause_message(s, "データを確認したら何かキーを押して下さい\n", 0);
     }
     if (key == "E" || key == "e") {
-      if (FNAME != "non" && !FNAME.empty()) s.runner.run("rm " + quote_argument(kGetfile));
+      // The Windows command interpreter has no "rm"; its "del" removes the file.
+      if (FNAME != "non" && !FNAME.empty()) {
+        s.runner.run(std::string(r.mPLATFORM == 0 ? "del" : "rm") + " " + quote_argument(kGetfile));
+      }
       end_process(kStatusDone);
     }
     if (key == "O" || key == "o") open_last_report(s);

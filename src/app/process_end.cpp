@@ -11,7 +11,8 @@ namespace orv {
 namespace {
 
 int fail(Session& s, const RuntimeFailure& failure) {
-  s.err(failure.report() + "\a");
+  s.err(failure.report());
+  s.console.beep();
   return -1;
 }
 

@@ -29,9 +29,17 @@ SparseMatrix compress(const MatrixEntries& entries);
 /// ||A||_F = sqrt(Σ |a_ij|²).
 double frobenius_norm(const SparseMatrix& A);
 
-/// The elimination order P of a symmetric A (P[k] = the row eliminated k-th):
-/// AMD's fill-reducing order, then the rows whose sum has a positive imaginary
-/// part moved last, keeping their order (sparse_ordering.cpp says why).
+/// A fill-reducing order of a symmetric A (P[k] = the row eliminated k-th):
+/// SuiteSparse AMD's where the build has it, else the build's own minimum
+/// degree (numeric/minimum_degree.h).
+std::vector<int> fill_reducing_order(const SparseMatrix& A);
+
+/// The elimination order of a symmetric A from its fill-reducing order
+/// `fill_order`: the rows whose sum has a positive imaginary part moved last,
+/// keeping their order (sparse_ordering.cpp says why).
+std::vector<int> elimination_order(const SparseMatrix& A, std::vector<int> fill_order);
+
+/// elimination_order(A, fill_reducing_order(A)).
 std::vector<int> elimination_order(const SparseMatrix& A);
 
 /// The symbolic factor of C = P·A·Pᵀ: its elimination tree and the pattern

@@ -1,4 +1,5 @@
-// P = amd(A), then the rows of A whose sum has Im > 0 moved last
+// P = amd(A), then the rows of A whose sum has Im > 0 moved last; mindeg(A) in
+// place of amd(A) in a build without SuiteSparse AMD
 //
 // The factor does not pivot. That is safe on the form of a passive network,
 // A = G − jB with G and B positive semidefinite and B definite on every block
@@ -12,23 +13,37 @@
 // tie itself. Such a row is found by its sum: the branches cancel in it and the
 // tie remains (above the rounding of the branch sums, taken as √ε of the row's
 // size). There are few (the reference node, the isolated nodes), so the
-// fill stays that of AMD plus at most one row of L each.
+// fill stays that of AMD plus at most one row of L each. The build's own
+// minimum degree, where AMD is absent, comes within a few per cent of AMD's
+// fill on power networks.
+#ifdef ORVELCALC_HAVE_AMD
 #include <amd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 
+#include "numeric/minimum_degree.h"
 #include "numeric/sparse_matrix.h"
 
 namespace orv {
 
-std::vector<int> elimination_order(const SparseMatrix& A) {
+std::vector<int> fill_reducing_order(const SparseMatrix& A) {
+#ifdef ORVELCALC_HAVE_AMD
   const int n = A.n;
   std::vector<int> P(static_cast<size_t>(n));
   if (amd_order(n, A.p.data(), A.i.data(), P.data(), nullptr, nullptr) < AMD_OK) {
     // Out of memory inside AMD: the natural order still factors, with more fill.
     for (int k = 0; k < n; ++k) P[static_cast<size_t>(k)] = k;
   }
+  return P;
+#else
+  return minimum_degree_order(A.n, A.p, A.i);
+#endif
+}
+
+std::vector<int> elimination_order(const SparseMatrix& A, std::vector<int> P) {
+  const int n = A.n;
   std::vector<bool> last(static_cast<size_t>(n), false);
   for (int j = 0; j < n; ++j) {
     Complex sum{};
@@ -42,5 +57,7 @@ std::vector<int> elimination_order(const SparseMatrix& A) {
   std::stable_partition(P.begin(), P.end(), [&](int k) { return !last[static_cast<size_t>(k)]; });
   return P;
 }
+
+std::vector<int> elimination_order(const SparseMatrix& A) { return elimination_order(A, fill_reducing_order(A)); }
 
 }  // namespace orv

@@ -18,7 +18,7 @@ class CommandRunner {
 CommandRunner& shell_runner();
 
 /// A path as one argument of a command line: on POSIX inside single quotes, an
-/// embedded single quote written as '\''.
+/// embedded single quote written as '\''; on Windows inside double quotes.
 std::string quote_argument(std::string_view path);
 
 }  // namespace orv

@@ -30,14 +30,20 @@ class Console {
   virtual int read_key() = 0;
   /// Writes what standard output holds, then sleeps; no key is read.
   virtual void sleep_ms(long milliseconds) = 0;
-  /// True when standard output is a terminal (screen clearing needs one).
-  virtual bool output_is_terminal() const = 0;
+  /// Clears the screen when standard output is a terminal or a console; does
+  /// nothing when it is a pipe or a file.
+  virtual void clear_screen() = 0;
+  /// The beep of the facility's failures and warnings: the BEL byte on standard
+  /// error on POSIX, a 1000 Hz tone of 250 ms on Windows.
+  virtual void beep() = 0;
 };
 
-/// The process's own console on file descriptors 0, 1 and 2. On a terminal whose
+/// The process's own console on its standard streams. On a POSIX terminal whose
 /// locale's codeset is UTF-8, output is converted from CP932 to UTF-8 and typed
-/// lines from UTF-8 to CP932; pipes and files carry CP932 unchanged. Its buffer
-/// is written out when it is destroyed (the end of main and exit()).
+/// lines from UTF-8 to CP932; on a Windows console whose code page is not 932,
+/// output is written as UTF-16, and typed text always arrives as CP932. Pipes
+/// and files carry CP932 bytes unchanged, on Windows with CR LF line ends. Its
+/// buffer is written out when it is destroyed (the end of main and exit()).
 Console& process_console();
 
 /// Ends the process from a signal handler: writes what the process console's

@@ -1,9 +1,11 @@
 // The questions that the menu and the data loading ask of the file system before
 // they use a path: is something there, does it open for reading, is it a regular
 // file, is a command on the PATH. Behind an interface, so that a test fixes what
-// the host holds (the desktop dialogs, the converter) instead of finding it.
+// the host holds (the desktop dialogs, the converter) instead of finding it. And
+// the opening of the files that the tool reads and writes.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,13 @@ class FileSystem {
 
 /// The host's own file system: stat, open and the PATH of the environment.
 FileSystem& host_file_system();
+
+/// Opens `path` for reading its bytes as they are; nullptr when it does not open
+/// or is a directory.
+std::FILE* open_input_file(const std::string& path);
+
+/// Creates or empties `path` and opens it for writing text: on Windows every line
+/// end goes out as CR LF. nullptr when it does not open.
+std::FILE* open_output_text_file(const std::string& path);
 
 }  // namespace orv

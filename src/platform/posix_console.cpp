@@ -1,7 +1,7 @@
 // The process console on POSIX: standard output through a buffer of its own when
 // it is not a terminal, standard error and a terminal written at once; one input
-// buffer shared by the line view and the key view, raw mode for a key on a
-// terminal.
+// buffer shared by the line view and the key view (platform/input_buffer.h), raw
+// mode for a key on a terminal.
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 
 #include "platform/console.h"
 #include "platform/encoding.h"
+#include "platform/input_buffer.h"
 
 namespace orv {
 
@@ -168,32 +169,16 @@ class PosixConsole final : public Console {
 
   bool read_line(std::string& line) override {
     flush_out();
-    line.clear();
-    for (;;) {
-      const size_t end = buffer_.find('\n', position_);
-      if (end != std::string::npos) {
-        line.assign(buffer_, position_, end + 1 - position_);
-        position_ = end + 1;
-        break;
-      }
-      if (!fill()) {
-        if (position_ >= buffer_.size()) return false;
-        line.assign(buffer_, position_, std::string::npos);
-        position_ = buffer_.size();
-        break;
-      }
-    }
+    if (!input_.take_line(line)) return false;
     if (input_converter_) line = input_converter_->convert(line);
     return true;
   }
 
   int read_key() override {
     flush_out();
-    if (position_ < buffer_.size()) return static_cast<unsigned char>(buffer_[position_++]);
-    if (!input_is_terminal_) {
-      if (!fill()) return -1;
-      return static_cast<unsigned char>(buffer_[position_++]);
-    }
+    const int held = input_.take_held_byte();
+    if (held >= 0) return held;
+    if (!input_is_terminal_) return input_.take_byte();
     return read_raw_key();
   }
 
@@ -204,25 +189,23 @@ class PosixConsole final : public Console {
     }
   }
 
-  bool output_is_terminal() const override { return output_is_terminal_; }
+  void clear_screen() override {
+    if (output_is_terminal_) out_.write("\x1b[H\x1b[2J");
+  }
+
+  void beep() override { err_.write("\a"); }
 
  private:
   // Appends what standard input has; false at its end.
-  bool fill() {
-    if (eof_) return false;
-    if (position_ == buffer_.size()) {
-      buffer_.clear();
-      position_ = 0;
-    }
+  static bool read_more(std::string& bytes) {
     char chunk[4096];
     for (;;) {
       const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
       if (n > 0) {
-        buffer_.append(chunk, static_cast<size_t>(n));
+        bytes.append(chunk, static_cast<size_t>(n));
         return true;
       }
       if (n < 0 && errno == EINTR) continue;
-      eof_ = true;
       return false;
     }
   }
@@ -230,10 +213,7 @@ class PosixConsole final : public Console {
   // One key press without echo, line editing or signal keys (Ctrl-C arrives as 3).
   int read_raw_key() {
     termios saved{};
-    if (::tcgetattr(STDIN_FILENO, &saved) != 0) {
-      if (!fill()) return -1;
-      return static_cast<unsigned char>(buffer_[position_++]);
-    }
+    if (::tcgetattr(STDIN_FILENO, &saved) != 0) return input_.take_byte();
     termios raw = saved;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG | IEXTEN));
     raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | IXON));
@@ -254,9 +234,7 @@ class PosixConsole final : public Console {
   bool input_is_terminal_;
   bool output_is_terminal_;
   std::unique_ptr<TextConverter> input_converter_;
-  std::string buffer_;
-  size_t position_ = 0;
-  bool eof_ = false;
+  InputBuffer input_{read_more};
 };
 
 }  // namespace

@@ -30,8 +30,4 @@ std::string warning_line(std::string_view message) {
   return text;
 }
 
-std::string warning_text(std::string_view message) {
-  return warning_line(message) + "\a";  // the beep of the facility's warnings
-}
-
 }  // namespace orv

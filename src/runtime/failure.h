@@ -57,11 +57,9 @@ class RuntimeFailure : public std::exception {
 [[noreturn]] void runtime_failure(std::string_view message, std::string_view operation,
                                   std::initializer_list<Operand> operands = {});
 
-/// "Warning: <message>" and a line end: the warning as a report repeats it.
+/// "Warning: <message>" and a line end: the text that the caller prints on
+/// standard error for a warning, before the console's beep, and that a report
+/// repeats; the work goes on.
 std::string warning_line(std::string_view message);
-
-/// warning_line() and the beep of the facility's warnings: the text that the
-/// caller prints on standard error for a warning; the work goes on.
-std::string warning_text(std::string_view message);
 
 }  // namespace orv

@@ -1,23 +1,16 @@
 // Line reading and text writing.
 #include "runtime/text_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
+#include "platform/files.h"
 #include "runtime/failure.h"
 
 namespace orv {
 
 TextLines TextLines::open(const std::string& path, std::string name) {
   TextLines lines = unopened(path, std::move(name));
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  struct stat info {};
-  if (f && (::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
-    std::fclose(f);
-    f = nullptr;
-  }
-  lines.file_.reset(f);
+  lines.file_.reset(open_input_file(path));
   return lines;
 }
 
@@ -77,7 +70,7 @@ bool TextLines::next(std::string& line) {
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
-  file_.reset(std::fopen(path.c_str(), "w"));
+  file_.reset(open_output_text_file(path));
   // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces, not in
   // stdio's 4 KiB (which takes no size without a buffer of the caller's).
   constexpr size_t kBuffer = 64 * 1024;

@@ -1,7 +1,8 @@
 // Text files as the tool reads and writes them. Reading drops carriage returns,
 // ends at a byte of value 26 and gives lines of at most 1023 bytes with their line
-// end (a longer line comes in pieces). Writing goes out as text through a buffer;
-// a write or a close that fails is remembered, for the caller to report.
+// end (a longer line comes in pieces). Writing goes out as text through a buffer,
+// on Windows with CR LF line ends; a write or a close that fails is remembered,
+// for the caller to report.
 #pragma once
 
 #include <cstdio>

@@ -82,9 +82,7 @@ ScanList scan(std::string_view format, std::string& rest,
 
 }  // namespace
 
-void clear_screen(Session& s) {
-  if (s.console.output_is_terminal()) s.out("\x1b[H\x1b[2J");
-}
+void clear_screen(Session& s) { s.console.clear_screen(); }
 
 void write_report_header(Session& s, OutputFile& report, std::string_view title) {
   const LocalTime dt = s.clock.local_time();

@@ -16,7 +16,8 @@
 
 namespace orv {
 
-/// Clears the screen: the ANSI sequence on a terminal, nothing otherwise.
+/// Clears the screen on a terminal or a console (the ANSI sequence on POSIX,
+/// "cls" on Windows); nothing when standard output is a pipe or a file.
 void clear_screen(Session& s);
 
 /// The seven-line report header with `title`, the version, the mode and the

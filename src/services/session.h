@@ -52,7 +52,10 @@ struct Session {
   /// Prints on standard error, after what standard output holds.
   void err(std::string_view text) { console.write_err(text); }
   /// Prints the facility's warning "Warning: <message>" with its beep on standard error.
-  void warn(std::string_view message) { err(warning_text(message)); }
+  void warn(std::string_view message) {
+    err(warning_line(message));
+    console.beep();
+  }
   /// Prints the warning as warn() does and keeps it for the report of the
   /// computation under way, which repeats it before its elapsed-time line.
   void computation_warning(std::string_view message) {

@@ -171,7 +171,7 @@ TEST(VoltageDistribution, Names) {
 // The sub-menu, answered one line at a time as through a pipe.
 TEST(VoltageDistribution, SubMenuThroughPipedAnswers) {
   const std::string not_found = "\nノードが存在しません。キーを押して下さい。！！！！\n";
-  const std::string mismatch = warning_text(msg::kNotMatched);
+  const std::string mismatch = warning_line(msg::kNotMatched) + "\a";  // the fake console's beep
   struct Case {
     const char* input;
     size_t menus;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "numeric/dense_factorization.h"
+#include "numeric/minimum_degree.h"
 #include "numeric/pivot_rule.h"
 #include "numeric/sparse_factorization.h"
 #include "runtime/failure.h"
@@ -147,6 +148,27 @@ TEST(SparseFactorization, SelectedInverseCoversTheWholeFactorPattern) {
   }
   EXPECT_LT(error / size, 1e-10);
   EXPECT_GT(F.Li.size(), Y.entries.size() / 4) << "the factor has fill beyond Y's pattern";
+}
+
+// Shows that the build's own minimum-degree order, which a build without AMD
+// takes, factors as AMD's does: the same solution to rounding, and a fill close
+// to AMD's.
+TEST(SparseFactorization, OwnMinimumDegreeOrderFactorsLikeAmd) {
+  for (const unsigned seed : {6u, 7u}) {
+    SCOPED_TRACE(seed);
+    const MatrixEntries Y = network_matrix(600, seed, seed == 6u);
+    const SparseMatrix A = compress(Y);
+    const SymbolicLDL own = analyse_ldl(A, elimination_order(A, minimum_degree_order(A.n, A.p, A.i)));
+    const SymbolicLDL reference = analyse_ldl(A, elimination_order(A));
+    const NumericLDL F = factor_ldl(A, own);
+    EXPECT_FALSE(F.singular);
+    std::vector<Complex> b(static_cast<size_t>(A.n)), x;
+    for (size_t k = 0; k < b.size(); ++k) b[k] = Complex(std::cos(double(k)), std::sin(3.0 * double(k)));
+    x = b;
+    solve_ldl(own, F, x);
+    EXPECT_LT(relative_error(x, factor_dense(Y)->solve(b)), 1e-10);
+    EXPECT_LE(own.Lp.back(), reference.Lp.back() + reference.Lp.back() / 4) << "entries of L";
+  }
 }
 
 TEST(SparseFactorization, ReferenceTieComesLast) {

@@ -36,7 +36,8 @@ class ScriptedConsole final : public Console {
     return position_ < input_.size() ? static_cast<unsigned char>(input_[position_++]) : -1;
   }
   void sleep_ms(long ms) override { slept_ms += ms; }
-  bool output_is_terminal() const override { return false; }
+  void clear_screen() override { ++screens_cleared; }
+  void beep() override { err += "\a"; }
 
   void feed(const std::string& more) { input_ += more; }
   std::string unread() const { return input_.substr(position_); }
@@ -45,6 +46,7 @@ class ScriptedConsole final : public Console {
   std::string err;
   size_t flushed = 0;  // how much of `out` an explicit flush_out had written out
   long slept_ms = 0;
+  int screens_cleared = 0;
 
  private:
   std::string input_;

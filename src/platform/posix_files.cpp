@@ -1,4 +1,4 @@
-// stat, open and the PATH.
+// Path tests and file opening on POSIX: stat, open and the PATH.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -55,5 +55,17 @@ FileSystem& host_file_system() {
   static HostFileSystem files;
   return files;
 }
+
+std::FILE* open_input_file(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  struct stat info {};
+  if (f && (::fstat(::fileno(f), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+std::FILE* open_output_text_file(const std::string& path) { return std::fopen(path.c_str(), "w"); }
 
 }  // namespace orv

@@ -1,4 +1,4 @@
-// The shell as the outside command runner.
+// The outside command runner on POSIX: /bin/sh -c with the line as given.
 #include "platform/command_runner.h"
 
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-// The system clock.
+// The POSIX clock: local time from localtime_r, ticks from the steady clock.
 #include "platform/clock.h"
 
 #include <chrono>

@@ -1,0 +1,62 @@
+// The process start on POSIX: the standard descriptors made safe, the signal
+// handlers, the allocator's mapping threshold.
+#include "platform/process_start.h"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/console.h"
+
+namespace orv {
+
+namespace {
+
+// The signal ends write out what standard output holds before they end the
+// process (end_process_at_signal is async-signal-safe), so text printed before
+// the signal is kept, and kept before the signal's message.
+void on_floating_point_signal(int) { end_process_at_signal(-2, "Floating point execption\n"); }
+
+void on_interrupt(int) { end_process_at_signal(1, nullptr); }
+
+void handle(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);  // one end at a time
+  action.sa_flags = 0;          // no SA_RESTART: a write blocked at the signal returns, so the end comes
+  sigaction(signal, &action, nullptr);
+}
+
+// Started with a standard descriptor closed, the next file opened would take it,
+// and console text would land inside the echo file or a report. Descriptors are
+// taken lowest first, so /dev/null opens on the one that is closed.
+void open_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)::open("/dev/null", O_RDWR);
+  }
+}
+
+}  // namespace
+
+void prepare_process() {
+  open_closed_standard_descriptors();
+  handle(SIGFPE, on_floating_point_signal);
+  handle(SIGINT, on_interrupt);
+  handle(SIGTERM, on_interrupt);
+  // A file grown past the size limit fails its write, which the writer reports,
+  // instead of killing the process.
+  ::signal(SIGXFSZ, SIG_IGN);
+#ifdef M_MMAP_THRESHOLD
+  // The model's tables grow by doubling while a file is read. Above glibc's
+  // mmap threshold every regrowth would map fresh pages, each a page fault at
+  // its first touch, and unmap the block before; from the heap, the freed blocks
+  // serve the next tables (loading 100 000 nodes takes a third fewer faults).
+  // Blocks of 64 MiB and more, a dense matrix of 2000 nodes, are still mapped.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
+}
+
+}  // namespace orv

@@ -23,11 +23,11 @@ const char* const kBranchRule = "----------+----------+----------+-+----------+-
 
 std::string node_table(const NetworkModel& m, const DcFlow& flow) {
   const NodeNames names(m);
+  static const LineFormat kRow("%10.0f %10.3f %10.1f %20s\n");
   std::string text = format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
   for (size_t k = 0; k < m.NN.size(); ++k) {
     const double theta = flow.theta[k];
-    text += format("%10.0f %10.3f %10.1f %20s\n",
-                   {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
+    kRow.append_to(text, {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
   }
   return text;
 }
@@ -35,10 +35,10 @@ std::string node_table(const NetworkModel& m, const DcFlow& flow) {
 std::string branch_table(const NetworkModel& m, const DcFlow& flow) {
   std::string text =
       format(kBranchHeading, {"BRANCH NO", "FROM", "TO", "C", "P(pu)", "P(MW)", "BRANCH NAME"}) + kBranchRule;
+  static const LineFormat kRow("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n");
   for (size_t i = 0; i < m.CC.size(); ++i) {
     const Branch& b = m.CC[i];
-    text += format("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n",
-                   {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
+    kRow.append_to(text, {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
                     1000.0 * flow.P[i], m.NAME[i]});
   }
   return text;
@@ -113,6 +113,7 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   // The records in file order; a record of a node that no branch touches is listed
   // apart, on the console too.
   DcInjections x = dc_injections(m);
+  static const LineFormat kRecordRow("%10d %10.5f %10.5f %12s\n");
   for (size_t k = 0; k < m.LOAD.size(); ++k) {
     const NodeRecord& r = m.LOAD[k];
     if (x.isolated[k]) {
@@ -122,7 +123,7 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
       s.out(line);
       continue;
     }
-    report->print("%10d %10.5f %10.5f %12s\n", {r.node, r.generation, r.load, r.name});
+    report->print(kRecordRow, {r.node, r.generation, r.load, r.name});
   }
   report->write(std::string(58, '-') + "\n");
   report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", x.sum_PG, x.sum_PL, "ミスマッチ", x.mismatch});

@@ -114,13 +114,20 @@ TEST(LeadingNumber, CheckedFormsRefuseWhatDoesNotFit) {
 // 17-digit forms of random doubles, signs, exponents, and values beyond the range.
 TEST(LeadingNumber, RealsAsStrtodReadsThem) {
   std::vector<std::string> texts = {"1e999", "-1e999", "1e-400", "2.2250738585072011e-308", "+0.1", "-0",
-                                    "0.30000000000000004", "123456789012345678901234567890"};
+                                    "0.30000000000000004", "123456789012345678901234567890",
+                                    // at and beyond the reach of the short form: 19 digits, 2^53, 10^±22
+                                    "9007199254740992", "9007199254740993", "-9007199254740993e-3",
+                                    "1234567890123456789", "0000000000000000000000001.5", "1e22", "1e23", "3e-22",
+                                    "3e-23", "0.0000000000000000000012345", "0e999", "-0.000", "12.5e+1", "7E-0",
+                                    "0.0155", "0.1169", "100.", ".5"};
   std::mt19937_64 random(20091001);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   for (int k = 0; k < 3000; ++k) {
     const double v = std::ldexp(mantissa(random), static_cast<int>(random() % 200) - 100);
     char text[64];
     std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.5f", v);
+    texts.push_back(text);
+    std::snprintf(text, sizeof text, k % 2 ? "%.4g" : "%.9e", v);  // the short forms of data files
     texts.push_back(text);
   }
   for (const std::string& t : texts) {

@@ -25,6 +25,7 @@ std::string node_table(const NetworkModel& m, const DcFlow& flow) {
   const NodeNames names(m);
   static const LineFormat kRow("%10.0f %10.3f %10.1f %20s\n");
   std::string text = format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
+  text.reserve(text.size() + 54 * m.NN.size());  // a row of names up to 20 bytes: grown once, not copied on
   for (size_t k = 0; k < m.NN.size(); ++k) {
     const double theta = flow.theta[k];
     kRow.append_to(text, {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
@@ -35,6 +36,7 @@ std::string node_table(const NetworkModel& m, const DcFlow& flow) {
 std::string branch_table(const NetworkModel& m, const DcFlow& flow) {
   std::string text =
       format(kBranchHeading, {"BRANCH NO", "FROM", "TO", "C", "P(pu)", "P(MW)", "BRANCH NAME"}) + kBranchRule;
+  text.reserve(text.size() + 74 * m.CC.size());  // a row of names up to 15 bytes
   static const LineFormat kRow("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n");
   for (size_t i = 0; i < m.CC.size(); ++i) {
     const Branch& b = m.CC[i];
@@ -147,8 +149,10 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
     s.out(nodes);
     s.out(branches);
   }
-  report->write("<ノード位相>\n" + nodes);
-  report->write("\n<ブランチ潮流>\n" + branches);
+  report->write("<ノード位相>\n");
+  report->write(nodes);
+  report->write("\n<ブランチ潮流>\n");
+  report->write(branches);
 
   close_report(s, *report);
   end_with_report(s, path);

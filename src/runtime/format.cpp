@@ -61,15 +61,27 @@ class Text {
 
  private:
   static constexpr size_t kSize = 256;
-  // The pieces of a line are a few bytes each: a loop beats a call of memcpy.
+  // The pieces of a line are a few bytes each: two copies of a fixed size that
+  // overlap in the middle beat a call of memcpy.
   static void copy_bytes(char* to, const char* from, size_t count) {
-    if (count > 32) {
+    if (count >= 8 && count <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4 && count < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count > 16) {
       std::memcpy(to, from, count);
-      return;
+    } else {
+      for (size_t k = 0; k < count; ++k) to[k] = from[k];
     }
-    for (size_t k = 0; k < count; ++k) to[k] = from[k];
   }
   void blanks(size_t count) {
+    if (count <= 16 && kSize - size_ >= 16) {  // the blanks beyond `count` are written over next
+      std::memset(buffer_ + size_, ' ', 16);
+      size_ += count;
+      return;
+    }
     while (count > 0) {
       if (size_ == kSize) spill();
       const size_t n = std::min(count, kSize - size_);

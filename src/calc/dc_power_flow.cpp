@@ -1,5 +1,5 @@
 // DC power flow: injections from the node records, the solve, and the angle and
-// flow tables, formatted once for the report and the console.
+// flow tables, formatted once for the report and the console, in pieces.
 #include "calc/dc_power_flow.h"
 
 #include <cmath>
@@ -21,27 +21,55 @@ const char* const kNodeRule = "----------+----------+----------+----------------
 const char* const kBranchHeading = "\n%10s %10s %10s %1s %10s %10s %15s\n";
 const char* const kBranchRule = "----------+----------+----------+-+----------+----------+---------------+\n";
 
-std::string node_table(const NetworkModel& m, const DcFlow& flow) {
+// A table's text goes to the report and, when asked, to the console in pieces of
+// about 64 KiB: a table of a large network is never held whole.
+class TableOut {
+ public:
+  TableOut(Session& s, OutputFile& report, bool on_console) : s_(s), report_(report), on_console_(on_console) {
+    text_.reserve(kPiece + 1024);
+  }
+  std::string& text() { return text_; }
+  /// Sends the text once it has reached a piece's size.
+  void row_done() {
+    if (text_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (on_console_) s_.out(text_);
+    report_.write(text_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = 64 * 1024;
+  Session& s_;
+  OutputFile& report_;
+  bool on_console_;
+  std::string text_;
+};
+
+void node_table(const NetworkModel& m, const DcFlow& flow, TableOut& out) {
   const NodeNames names(m);
-  std::string text = format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
+  static const LineFormat kRow("%10.0f %10.3f %10.1f %20s\n");
+  out.text() += format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
   for (size_t k = 0; k < m.NN.size(); ++k) {
     const double theta = flow.theta[k];
-    text += format("%10.0f %10.3f %10.1f %20s\n",
-                   {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
+    kRow.append_to(out.text(), {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
+    out.row_done();
   }
-  return text;
+  out.flush();
 }
 
-std::string branch_table(const NetworkModel& m, const DcFlow& flow) {
-  std::string text =
+void branch_table(const NetworkModel& m, const DcFlow& flow, TableOut& out) {
+  static const LineFormat kRow("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n");
+  out.text() +=
       format(kBranchHeading, {"BRANCH NO", "FROM", "TO", "C", "P(pu)", "P(MW)", "BRANCH NAME"}) + kBranchRule;
   for (size_t i = 0; i < m.CC.size(); ++i) {
     const Branch& b = m.CC[i];
-    text += format("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n",
-                   {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
-                    1000.0 * flow.P[i], m.NAME[i]});
+    kRow.append_to(out.text(), {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
+                                1000.0 * flow.P[i], m.NAME[i]});
+    out.row_done();
   }
-  return text;
+  out.flush();
 }
 
 // "%10.0f %10.5f %10.5f <tag>": the swing node's injection as generation when it
@@ -113,6 +141,7 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   // The records in file order; a record of a node that no branch touches is listed
   // apart, on the console too.
   DcInjections x = dc_injections(m);
+  static const LineFormat kRecordRow("%10d %10.5f %10.5f %12s\n");
   for (size_t k = 0; k < m.LOAD.size(); ++k) {
     const NodeRecord& r = m.LOAD[k];
     if (x.isolated[k]) {
@@ -122,7 +151,7 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
       s.out(line);
       continue;
     }
-    report->print("%10d %10.5f %10.5f %12s\n", {r.node, r.generation, r.load, r.name});
+    report->print(kRecordRow, {r.node, r.generation, r.load, r.name});
   }
   report->write(std::string(58, '-') + "\n");
   report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", x.sum_PG, x.sum_PL, "ミスマッチ", x.mismatch});
@@ -137,17 +166,16 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   const DcFlow flow = compute_dc_flow(m, swing_row, x.g);
   print_solve_warnings(s, flow.warnings);
 
-  const std::string nodes = node_table(m, flow);
-  const std::string branches = branch_table(m, flow);
   if (asked) {
     s.out("ＤＣフロー計算結果\n");
     s.out("入力ファイル名:%s\n", {m.xfname});
     s.out("スイングノード：%d\n", {FB});
-    s.out(nodes);
-    s.out(branches);
   }
-  report->write("<ノード位相>\n" + nodes);
-  report->write("\n<ブランチ潮流>\n" + branches);
+  TableOut out(s, *report, asked);
+  report->write("<ノード位相>\n");
+  node_table(m, flow, out);
+  report->write("\n<ブランチ潮流>\n");
+  branch_table(m, flow, out);
 
   close_report(s, *report);
   end_with_report(s, path);

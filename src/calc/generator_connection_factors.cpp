@@ -61,11 +61,11 @@ void generator_connection_factors(Session& s, std::int32_t swing_node, std::int3
   report->print("発電機並入ノード：%d\n", {node});
   // The report's rows carry the branch's two node numbers as well.
   std::string console_rows, report_rows;
+  static const LineFormat kReportRow("%15s (%10.0f) %10.0f-%10.0f %3g %6.1f(%%)\n");
   for (size_t j = 0; j < f.size(); ++j) {
     if (!reaches_one_percent(f[j])) continue;
     console_rows += share_row(m, j, f);
-    report_rows += format("%15s (%10.0f) %10.0f-%10.0f %3g %6.1f(%%)\n",
-                          {m.NAME[j], double(m.CC[j].number), double(m.CC[j].sending), double(m.CC[j].receiving),
+    kReportRow.append_to(report_rows, {m.NAME[j], double(m.CC[j].number), double(m.CC[j].sending), double(m.CC[j].receiving),
                            m.LL[j], 100.0 * f[j].imag()});
   }
   s.out(console_rows);

@@ -96,8 +96,8 @@ bool apply_generator_ties(Session& s, OutputFile& report, std::int32_t CASE, con
         const double scale = 1000.0 / generator.rating;  // own rating to the 1000 MVA base
         X = {scale * generator.xd, scale * generator.xd_transient, scale * generator.xd_subtransient};
       }
-      report.print("%10d %10.5f %10.5f %10.5f %10.5f %12s %6s\n",
-                   {G, PG, X[0], X[1], X[2], GNAME, on ? "ON" : "OFF"});
+      static const LineFormat kRow("%10d %10.5f %10.5f %10.5f %10.5f %12s %6s\n");
+      report.print(kRow, {G, PG, X[0], X[1], X[2], GNAME, on ? "ON" : "OFF"});
     }
     if (!matched) return abort_ties(s, report, format(use.no_node_record, {G}));
 

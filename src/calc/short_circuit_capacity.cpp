@@ -92,12 +92,12 @@ void single_node_table(Session& s, OutputFile& report, const FaultAtNode& x, std
   rows += format("%10s %15.1f %10.5f%10.5f %10.1f %6.1f %8.1f\n",
                  {fitted(names(FB), 10), VB, x.ZSrr.real(), x.ZSrr.imag(), std::abs(x.PS0),
                   fault_current(x.PS0, VB), 100.0});
+  static const LineFormat kShareRow("%10s %-15s %10.5f%10.5f %10.1f %6.1f %8.1f\n");
   for (const FaultContribution& c : x.contributions) {
     if (!listed(x, c)) continue;
     const Complex P = c.PS * x.PS0;
     const Complex Z = 1000.0 / P;  // the impedance behind this share
-    rows += format("%10s %-15s %10.5f%10.5f %10.1f %6.1f %8.1f\n",
-                   {tag(c), contribution_name(m, x, c), Z.real(), Z.imag(), std::abs(P), fault_current(P, VB),
+    kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c), Z.real(), Z.imag(), std::abs(P), fault_current(P, VB),
                     100.0 * std::abs(c.PS)});
   }
   s.out(rows);
@@ -118,17 +118,17 @@ void all_nodes_table(Session& s, OutputFile& report, const std::vector<FaultAtNo
   report.write(heading);
 
   const NodeNames names(m);
+  static const LineFormat kNodeRow("%10s %15s %10.5f%10.5f %10.1f %10.1f\n");
+  static const LineFormat kShareRow("%10s %-15s %10.5f%10.5f %10.1f %10.1f\n");
   for (const FaultAtNode& x : faults) {
     std::string rows = kRule;
-    rows += format("%10s %15s %10.5f%10.5f %10.1f %10.1f\n",
-                   {fitted(names(m.NN[static_cast<size_t>(x.row - 1)]), 10), "", x.ZSrr.real(), x.ZSrr.imag(),
+    kNodeRow.append_to(rows, {fitted(names(m.NN[static_cast<size_t>(x.row - 1)]), 10), "", x.ZSrr.real(), x.ZSrr.imag(),
                     std::abs(x.PS0), 100.0});
     for (const FaultContribution& c : x.contributions) {
       if (!listed(x, c)) continue;
       const Complex P = c.PS * x.PS0;
       const Complex Z = 1000.0 / P;
-      rows += format("%10s %-15s %10.5f%10.5f %10.1f %10.1f\n",
-                     {tag(c), contribution_name(m, x, c), Z.real(), Z.imag(), std::abs(P), 100.0 * std::abs(c.PS)});
+      kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c), Z.real(), Z.imag(), std::abs(P), 100.0 * std::abs(c.PS)});
     }
     if (on_console) s.out(rows);
     report.write(rows);

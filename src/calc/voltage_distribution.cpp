@@ -83,11 +83,11 @@ std::string node_table(const NetworkModel& m, const std::vector<Complex>& e) {
   const NodeNames names(m);
   std::string text =
       format("%15s %20s %10s %20s %5s\n", {"BUS NAME", "V + jV(pu)", "V(pu)", "⊿v(v + jv)(%)", "⊿v(%)"}) + kRule;
+  static const LineFormat kRow("%15s %10.5f%10.5f %10.5f %10.1f%10.1f %5.1f\n");
   for (size_t j = 0; j < m.NN.size(); ++j) {
     const Complex V = 1.0 + e[j];        // every node at 1 + j0 before the disturbance
     const Complex drop = -100.0 * e[j];  // a fall of voltage shows positive
-    text += format("%15s %10.5f%10.5f %10.5f %10.1f%10.1f %5.1f\n",
-                   {fitted(names(m.NN[j]), 15), V.real(), V.imag(), std::abs(V), drop.real(), drop.imag(),
+    kRow.append_to(text, {fitted(names(m.NN[j]), 15), V.real(), V.imag(), std::abs(V), drop.real(), drop.imag(),
                     100.0 * std::abs(e[j])});
   }
   return text;
@@ -95,8 +95,9 @@ std::string node_table(const NetworkModel& m, const std::vector<Complex>& e) {
 
 std::string branch_table(const NetworkModel& m, const std::vector<Complex>& f) {
   std::string text = format("\n%15s %20s %10s\n", {"BRANCH NAME", "I + jI(pu)", "I(pu)"}) + kRule;
+  static const LineFormat kRow("%15s %10.5f%10.5f %10.5f\n");
   for (size_t j = 0; j < f.size(); ++j) {
-    text += format("%15s %10.5f%10.5f %10.5f\n", {m.NAME[j], f[j].real(), f[j].imag(), std::abs(f[j])});
+    kRow.append_to(text, {m.NAME[j], f[j].real(), f[j].imag(), std::abs(f[j])});
   }
   return text;
 }

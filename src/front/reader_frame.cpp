@@ -75,9 +75,9 @@ namespace {
 // The branch echo line; the load-flow deck writes it without its record letter.
 constexpr std::string_view kBranchEchoLine = "B %10d %10d %10d %2d %10.5f %10.5f %s\n";
 
-std::string branch_echo(std::string_view line_format, const Branch& branch, double circuits, Complex impedance,
+std::string branch_echo(const LineFormat& line_format, const Branch& branch, double circuits, Complex impedance,
                         std::string_view name) {
-  return format(line_format, {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
+  return line_format({branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
                               impedance.imag(), name});
 }
 
@@ -85,21 +85,24 @@ std::string branch_echo(std::string_view line_format, const Branch& branch, doub
 
 std::string branch_echo_fields(const Branch& branch, double circuits, Complex impedance,
                                std::string_view name) {
-  return branch_echo(kBranchEchoLine.substr(2), branch, circuits, impedance, name);
+  static const LineFormat kFields(kBranchEchoLine.substr(2));
+  return branch_echo(kFields, branch, circuits, impedance, name);
 }
 
 std::string branch_echo_line(const Branch& branch, double circuits, Complex impedance,
                              std::string_view name) {
-  return branch_echo(kBranchEchoLine, branch, circuits, impedance, name);
+  static const LineFormat kLine(kBranchEchoLine);
+  return branch_echo(kLine, branch, circuits, impedance, name);
 }
 
 std::string generator_echo_line(const Generator& g) {
-  return format("G %10d %10.1f %10.5f %10.5f %10.5f %s\n",
-                {g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
+  static const LineFormat kLine("G %10d %10.1f %10.5f %10.5f %10.5f %s\n");
+  return kLine({g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
 }
 
 std::string node_echo_line(const NodeRecord& n) {
-  return format("N %10d %10.5f %10.5f %s\n", {n.node, n.generation, n.load, n.name});
+  static const LineFormat kLine("N %10d %10.5f %10.5f %s\n");
+  return kLine({n.node, n.generation, n.load, n.name});
 }
 
 }  // namespace orv

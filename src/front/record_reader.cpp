@@ -44,7 +44,7 @@ std::string column_check_message(char kind) {
 // record, which is then refused.
 class NumberColumns {
  public:
-  explicit NumberColumns(const std::vector<std::string_view>& tokens) : tokens_(tokens) {}
+  explicit NumberColumns(const RecordTokens& tokens) : tokens_(tokens) {}
   /// Token i (1-based) as an integer.
   std::int32_t integer(size_t i) { return take(checked_leading_integer(tokens_[i - 1])); }
   /// Token i (1-based) as a real.
@@ -57,11 +57,11 @@ class NumberColumns {
     fit_ = fit_ && value.has_value();
     return value.value_or(T{});
   }
-  const std::vector<std::string_view>& tokens_;
+  const RecordTokens& tokens_;
   bool fit_ = true;
 };
 
-TokenRecord branch_record(const std::vector<std::string_view>& tokens) {
+TokenRecord branch_record(const RecordTokens& tokens) {
   NumberColumns column(tokens);
   BranchRecord b;
   b.branch.number = column.integer(2);
@@ -83,7 +83,7 @@ TokenRecord branch_record(const std::vector<std::string_view>& tokens) {
   return b;
 }
 
-TokenRecord generator_record(const std::vector<std::string_view>& tokens) {
+TokenRecord generator_record(const RecordTokens& tokens) {
   NumberColumns column(tokens);
   Generator g;
   g.node = column.integer(2);
@@ -97,7 +97,7 @@ TokenRecord generator_record(const std::vector<std::string_view>& tokens) {
   return g;
 }
 
-TokenRecord node_record(const std::vector<std::string_view>& tokens) {
+TokenRecord node_record(const RecordTokens& tokens) {
   NumberColumns column(tokens);
   NodeRecord n;
   n.node = column.integer(2);
@@ -116,28 +116,29 @@ void echo(Session& s, OutputFile& echo_file, const std::string& line) {
 
 }  // namespace
 
-std::vector<std::string_view> record_tokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  tokens.reserve(8);  // one allocation per line, not four
-  size_t i = 0;
-  while (i < line.size() && tokens.size() < 8) {
-    const char c = line[i];
+RecordTokens record_tokens(std::string_view line) {
+  RecordTokens tokens;
+  const char* const first = line.data();
+  const char* const last = first + line.size();
+  const char* p = first;
+  while (p != last && tokens.size() < RecordTokens::kMost) {
+    const char c = *p;
     if (is_separator(c)) {
-      ++i;
+      ++p;
     } else if (c == '\n') {
-      if (i == 0 || is_separator(line[i - 1])) tokens.push_back(line.substr(i, 0));
+      if (p == first || is_separator(p[-1])) tokens.push_back(std::string_view(p, 0));
       break;
     } else {
-      const size_t start = i;
-      while (i < line.size() && !is_separator(line[i]) && line[i] != '\n') ++i;
-      tokens.push_back(line.substr(start, i - start));
+      const char* const start = p;
+      while (p != last && !is_separator(*p) && *p != '\n') ++p;
+      tokens.push_back(std::string_view(start, static_cast<size_t>(p - start)));
     }
   }
   return tokens;
 }
 
 TokenRecord parse_token_record(std::string_view str) {
-  const std::vector<std::string_view> tokens = record_tokens(str);
+  const RecordTokens tokens = record_tokens(str);
   if (tokens.empty()) {
     runtime_failure(msg::kIndexOutOfRange, "element 1 of the tokens of str", {{"str", 1, long(str.size())}});
   }

@@ -2,6 +2,7 @@
 // commas, one record a line; other lines are passed over.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,8 +50,24 @@ TokenRecord parse_token_record(std::string_view str);
 /// records of a file that has none. The core of read_token_data.
 void parse_token_records(Session& s, TextLines& lines, OutputFile& echo, std::vector<Complex>& BB);
 
+/// The tokens of one line, held in place: at most eight, each a view into the line.
+class RecordTokens {
+ public:
+  static constexpr size_t kMost = 8;
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  std::string_view operator[](size_t i) const { return tokens_[i]; }
+  const std::string_view* begin() const { return tokens_.data(); }
+  const std::string_view* end() const { return tokens_.data() + count_; }
+  void push_back(std::string_view token) { tokens_[count_++] = token; }
+
+ private:
+  std::array<std::string_view, kMost> tokens_;
+  size_t count_ = 0;
+};
+
 /// Tokens of one line (at most eight): runs of bytes other than blank, comma and
 /// line end; a line end right after a separator, or alone, is an empty token.
-std::vector<std::string_view> record_tokens(std::string_view line);
+RecordTokens record_tokens(std::string_view line);
 
 }  // namespace orv

@@ -2,7 +2,8 @@
 // use (%d, %f and %s, with a width and the '-' flag at most) are written here
 // directly, by std::to_chars, which gives printf's digits (exact value, rounded
 // to nearest); anything else goes through snprintf. Loading a network formats
-// every record of it, so this is a hot path.
+// every record of it, so this is a hot path: LineFormat reads a row's format once
+// for the whole table, and the digits of %f go straight into the line.
 #include "runtime/format.h"
 
 #include <algorithm>
@@ -29,16 +30,20 @@ std::string snprintf_one(const std::string& spec, T value) {
   return std::string(big.data(), static_cast<size_t>(n));
 }
 
-// The formatted text, gathered on the stack and moved into a string in pieces
-// only when it grows long.
+// The formatted text, gathered on the stack and appended to the caller's string
+// in pieces of up to 256 bytes.
 class Text {
  public:
+  explicit Text(std::string& target) : target_(target) {}
+  Text(const Text&) = delete;
+  Text& operator=(const Text&) = delete;
+  ~Text() { spill(); }
   void append(std::string_view text) {
     if (text.size() > kSize - size_) spill();
     if (text.size() > kSize) {
-      spilled_.append(text);
-    } else if (!text.empty()) {
-      std::memcpy(buffer_ + size_, text.data(), text.size());
+      target_.append(text);
+    } else {
+      copy_bytes(buffer_ + size_, text.data(), text.size());
       size_ += text.size();
     }
   }
@@ -49,29 +54,45 @@ class Text {
     append(text);
     if (left) blanks(pad);
   }
-  std::string take() {
-    spill();
-    return std::move(spilled_);
+  void spill() {
+    target_.append(buffer_, size_);
+    size_ = 0;
   }
 
  private:
   static constexpr size_t kSize = 256;
+  // The pieces of a line are a few bytes each: two copies of a fixed size that
+  // overlap in the middle beat a call of memcpy.
+  static void copy_bytes(char* to, const char* from, size_t count) {
+    if (count >= 8 && count <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4 && count < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count > 16) {
+      std::memcpy(to, from, count);
+    } else {
+      for (size_t k = 0; k < count; ++k) to[k] = from[k];
+    }
+  }
   void blanks(size_t count) {
+    if (count <= 16 && kSize - size_ >= 16) {  // the blanks beyond `count` are written over next
+      std::memset(buffer_ + size_, ' ', 16);
+      size_ += count;
+      return;
+    }
     while (count > 0) {
       if (size_ == kSize) spill();
       const size_t n = std::min(count, kSize - size_);
-      std::memset(buffer_ + size_, ' ', n);
+      for (size_t k = 0; k < n; ++k) buffer_[size_ + k] = ' ';
       size_ += n;
       count -= n;
     }
   }
-  void spill() {
-    spilled_.append(buffer_, size_);
-    size_ = 0;
-  }
+  std::string& target_;
   char buffer_[kSize];
   size_t size_ = 0;
-  std::string spilled_;
 };
 
 // The non-finite forms keep the conversion's width and its '-' flag.
@@ -80,26 +101,22 @@ void append_non_finite(Text& out, double v, std::string_view flags, int width) {
   out.append_padded(text, width, flags.find('-') != std::string_view::npos);
 }
 
-struct Conversion {
-  std::string_view flags;
-  int width = 0;
-  int precision = -1;  // -1: none given
-  std::string_view precision_text;
-  char letter = 0;
+using Conversion = LineFormat::Conversion;
 
-  // Only '-' among the flags: the conversions written here directly.
-  bool plain() const { return flags.empty() || flags == "-"; }
-  bool left() const { return flags == "-"; }
-  std::string spec(const char* length) const {
-    std::string s = "%";
-    s += flags;
-    if (width > 0) s += std::to_string(width);
-    s += precision_text;
-    s += length;
-    s += letter;
-    return s;
-  }
-};
+// Only '-' among the flags: the conversions written here directly.
+bool plain(const Conversion& c) { return c.flags.empty() || c.flags == "-"; }
+bool left(const Conversion& c) { return c.flags == "-"; }
+
+// The conversion for snprintf, with `length` before its letter.
+std::string spec(const Conversion& c, const char* length) {
+  std::string s = "%";
+  s += c.flags;
+  if (c.width > 0) s += std::to_string(c.width);
+  s += c.precision_text;
+  s += length;
+  s += c.letter;
+  return s;
+}
 
 // Reads the conversion that follows the '%' at fmt[i]; gives the index of its letter.
 size_t parse_conversion(std::string_view fmt, size_t i, Conversion& c) {
@@ -123,13 +140,13 @@ size_t parse_conversion(std::string_view fmt, size_t i, Conversion& c) {
 }
 
 void append_integer(Text& out, const Conversion& c, long long v) {
-  if (!c.plain() || c.precision >= 0) {
-    out.append(snprintf_one(c.spec("ll"), v));
+  if (!plain(c) || c.precision >= 0) {
+    out.append(snprintf_one(spec(c, "ll"), v));
     return;
   }
   char digits[24];
   const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v);
-  out.append_padded(std::string_view(digits, static_cast<size_t>(r.ptr - digits)), c.width, c.left());
+  out.append_padded(std::string_view(digits, static_cast<size_t>(r.ptr - digits)), c.width, left(c));
 }
 
 // %.Nf of a finite `v` in exact integer arithmetic, for the short values of the
@@ -145,10 +162,13 @@ size_t fixed_digits(double v, int precision, char* out) {
                                               100000000000000000ULL, 1000000000000000000ULL,
                                               10000000000000000000ULL};
   if (precision > 19) return 0;
-  int e = 0;
-  const double fraction = std::frexp(std::fabs(v), &e);  // |v| = fraction·2^e, fraction in [0.5, 1)
-  const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - e;  // |v| = m·2^-shift
+  // |v| = m·2^-shift from the bits of the double (a denormal has no hidden bit).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t m = bits & ((1ULL << 52) - 1);
+  if (biased != 0) m |= 1ULL << 52;
+  const int shift = 1075 - (biased != 0 ? biased : 1);
   if (shift < 0) return 0;
   using Wide = unsigned __int128;
   const Wide scaled = static_cast<Wide>(m) * kPowers[precision];  // below 2^117
@@ -165,20 +185,20 @@ size_t fixed_digits(double v, int precision, char* out) {
   char digits[20];
   const size_t count =
       static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(q)).ptr - digits);
-  // The digits with leading zeros up to N + 1 of them, split N from the right.
+  // The digits split N from the right, with zeros before them up to N + 1 digits.
   const size_t p = static_cast<size_t>(precision);
-  const size_t length = std::max(count, p + 1);
-  char padded[24];
-  std::memset(padded, '0', length - count);
-  std::memcpy(padded + (length - count), digits, count);
   size_t n = 0;
-  if (std::signbit(v)) out[n++] = '-';  // printf keeps the sign of -0.0 and of what rounds to zero
-  std::memcpy(out + n, padded, length - p);
-  n += length - p;
+  if ((bits >> 63) != 0) out[n++] = '-';  // printf keeps the sign of -0.0 and of what rounds to zero
+  size_t k = 0;
+  if (count > p) {
+    for (; k < count - p; ++k) out[n++] = digits[k];
+  } else {
+    out[n++] = '0';
+  }
   if (p > 0) {
     out[n++] = '.';
-    std::memcpy(out + n, padded + (length - p), p);
-    n += p;
+    for (size_t z = count; z < p; ++z) out[n++] = '0';
+    for (; k < count; ++k) out[n++] = digits[k];
   }
   return n;
 }
@@ -188,7 +208,7 @@ void append_real(Text& out, const Conversion& c, double v) {
     append_non_finite(out, v, c.flags, c.width);
     return;
   }
-  if (c.plain() && (c.letter == 'f' || c.letter == 'F')) {
+  if (plain(c) && (c.letter == 'f' || c.letter == 'F')) {
     const int precision = c.precision < 0 ? 6 : c.precision;
     char digits[400];  // the largest double has 309 digits before the point
     size_t length = fixed_digits(v, precision, digits);
@@ -198,67 +218,119 @@ void append_real(Text& out, const Conversion& c, double v) {
       if (r.ec == std::errc()) length = static_cast<size_t>(r.ptr - digits);
     }
     if (length > 0) {
-      out.append_padded(std::string_view(digits, length), c.width, c.left());
+      out.append_padded(std::string_view(digits, length), c.width, left(c));
       return;
     }
   }
-  out.append(snprintf_one(c.spec(""), v));
+  out.append(snprintf_one(spec(c, ""), v));
 }
 
 void append_text(Text& out, const Conversion& c, std::string_view text) {
-  if (!c.plain()) {
-    out.append(snprintf_one(c.spec(""), std::string(text).c_str()));
+  if (!plain(c)) {
+    out.append(snprintf_one(spec(c, ""), std::string(text).c_str()));
     return;
   }
   // As printf's %s: the text ends at a NUL byte, and a precision cuts it.
   text = text.substr(0, std::min(text.find('\0'), text.size()));
   if (c.precision >= 0) text = text.substr(0, std::min(static_cast<size_t>(c.precision), text.size()));
-  out.append_padded(text, c.width, c.left());
+  out.append_padded(text, c.width, left(c));
 }
 
-}  // namespace
+void append_conversion(Text& out, const Conversion& c, const FormatArg& arg) {
+  switch (c.letter) {
+    case 'd':
+    case 'i':
+      if (arg.kind() == FormatArg::Kind::kText) throw std::logic_error("text given to %d");
+      append_integer(out, c,
+                     arg.kind() == FormatArg::Kind::kInteger ? arg.integer()
+                                                              : static_cast<long long>(std::trunc(arg.real())));
+      break;
+    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+      if (arg.kind() == FormatArg::Kind::kText) throw std::logic_error("text given to a real conversion");
+      append_real(out, c, arg.kind() == FormatArg::Kind::kReal ? arg.real() : static_cast<double>(arg.integer()));
+      break;
+    case 's':
+      if (arg.kind() != FormatArg::Kind::kText) throw std::logic_error("number given to %s");
+      append_text(out, c, arg.text());
+      break;
+    default:
+      throw std::logic_error(std::string("unsupported conversion %") + c.letter);
+  }
+}
 
-std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) {
-  Text out;
-  const FormatArg* next = args.begin();
+// Reads `fmt` from the start: `visit(literal, conversion)` for each run of bytes
+// written as they are, with the conversion that follows it (nullptr for none).
+template <class Visit>
+void read_format(std::string_view fmt, Visit visit) {
   size_t i = 0;
   while (i < fmt.size()) {
     const size_t percent = std::min(fmt.find('%', i), fmt.size());
-    out.append(fmt.substr(i, percent - i));
+    const std::string_view literal = fmt.substr(i, percent - i);
     i = percent;
-    if (i >= fmt.size()) break;
+    if (i >= fmt.size()) {
+      visit(literal, nullptr);
+      break;
+    }
     if (i + 1 < fmt.size() && fmt[i + 1] == '%') {
-      out.append("%");
+      visit(literal, nullptr);
+      visit(fmt.substr(i, 1), nullptr);
       i += 2;
       continue;
     }
     Conversion c;
-    const size_t j = parse_conversion(fmt, i, c);
-    if (next == args.end()) throw std::logic_error("format has more conversions than values");
-    const FormatArg& arg = *next++;
-    switch (c.letter) {
-      case 'd':
-      case 'i':
-        if (arg.kind() == FormatArg::Kind::kText) throw std::logic_error("text given to %d");
-        append_integer(out, c,
-                       arg.kind() == FormatArg::Kind::kInteger ? arg.integer()
-                                                                : static_cast<long long>(std::trunc(arg.real())));
-        break;
-      case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
-        if (arg.kind() == FormatArg::Kind::kText) throw std::logic_error("text given to a real conversion");
-        append_real(out, c, arg.kind() == FormatArg::Kind::kReal ? arg.real() : static_cast<double>(arg.integer()));
-        break;
-      case 's':
-        if (arg.kind() != FormatArg::Kind::kText) throw std::logic_error("number given to %s");
-        append_text(out, c, arg.text());
-        break;
-      default:
-        throw std::logic_error(std::string("unsupported conversion %") + c.letter);
-    }
-    i = j + 1;
+    i = parse_conversion(fmt, i, c) + 1;
+    visit(literal, &c);
   }
-  if (next != args.end()) throw std::logic_error("format has fewer conversions than values");
-  return out.take();
+}
+
+const char* const kMoreConversions = "format has more conversions than values";
+const char* const kFewerConversions = "format has fewer conversions than values";
+
+}  // namespace
+
+std::string format(std::string_view fmt, std::initializer_list<FormatArg> args) {
+  std::string text;
+  Text out(text);
+  const FormatArg* next = args.begin();
+  read_format(fmt, [&](std::string_view literal, const Conversion* c) {
+    out.append(literal);
+    if (c == nullptr) return;
+    if (next == args.end()) throw std::logic_error(kMoreConversions);
+    append_conversion(out, *c, *next++);
+  });
+  if (next != args.end()) throw std::logic_error(kFewerConversions);
+  out.spill();
+  return text;
+}
+
+LineFormat::LineFormat(std::string_view format) : format_(format) {
+  read_format(format_, [this](std::string_view literal, const Conversion* c) {
+    Piece piece;
+    piece.literal = literal;
+    if (c != nullptr) {
+      piece.has_conversion = true;
+      piece.conversion = *c;
+    }
+    pieces_.push_back(piece);
+  });
+}
+
+void LineFormat::append_to(std::string& text, std::initializer_list<FormatArg> args) const {
+  Text out(text);
+  const FormatArg* next = args.begin();
+  for (const Piece& piece : pieces_) {
+    out.append(piece.literal);
+    if (!piece.has_conversion) continue;
+    if (next == args.end()) throw std::logic_error(kMoreConversions);
+    append_conversion(out, piece.conversion, *next++);
+  }
+  if (next != args.end()) throw std::logic_error(kFewerConversions);
+}
+
+std::string LineFormat::operator()(std::initializer_list<FormatArg> args) const {
+  std::string text;
+  append_to(text, args);
+  return text;
 }
 
 }  // namespace orv

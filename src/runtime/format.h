@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -39,5 +40,38 @@ class FormatArg {
 /// printf-style formatting of `args` by `format`. A conversion without a value,
 /// or a text given to a number conversion, is a programming error (std::logic_error).
 std::string format(std::string_view format, std::initializer_list<FormatArg> args);
+
+/// A format read once and applied to many lines (a table's row, an echo line):
+/// the same text as format() with the same format, without reading the format
+/// again for every line. A bad format throws std::logic_error when it is built.
+class LineFormat {
+ public:
+  explicit LineFormat(std::string_view format);
+  LineFormat(const LineFormat&) = delete;
+  LineFormat& operator=(const LineFormat&) = delete;
+
+  std::string operator()(std::initializer_list<FormatArg> args) const;
+  /// The formatted text appended to `out`.
+  void append_to(std::string& out, std::initializer_list<FormatArg> args) const;
+
+  /// One conversion as read from the format; its texts point into the format.
+  struct Conversion {
+    std::string_view flags;
+    int width = 0;
+    int precision = -1;  // -1: none given
+    std::string_view precision_text;
+    char letter = 0;
+  };
+
+ private:
+  // The bytes written as they are, then a conversion (none after the last bytes).
+  struct Piece {
+    std::string_view literal;
+    bool has_conversion = false;
+    Conversion conversion;
+  };
+  std::string format_;
+  std::vector<Piece> pieces_;
+};
 
 }  // namespace orv

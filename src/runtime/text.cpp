@@ -51,6 +51,56 @@ long long wide_leading_integer(std::string_view text) {
   return negative ? -value : value;
 }
 
+// A number of a data file has a few digits. Of at most 19 significant digits, as
+// m·10^e with m ≤ 2^53 and |e| ≤ 22, both m and 10^e are exact doubles, and the
+// one rounded product or quotient is the nearest double, as from_chars gives it.
+// `number` is checked already: sign, digits with one point, an exponent.
+std::optional<double> short_decimal(std::string_view number) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const char* p = number.data();
+  const char* const last = p + number.size();
+  bool negative = false;
+  if (p != last && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  std::uint64_t m = 0;
+  int significant = 0, exponent = 0;
+  bool point = false;
+  for (; p != last && (is_digit(*p) || (*p == '.' && !point)); ++p) {
+    if (*p == '.') {
+      point = true;
+      continue;
+    }
+    if (m != 0 || *p != '0') {
+      if (++significant > 19) return std::nullopt;
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    if (point) --exponent;
+  }
+  if (p != last) {  // the exponent
+    ++p;
+    bool below = false;
+    if (*p == '+' || *p == '-') below = *p++ == '-';
+    int e = 0;
+    for (; p != last; ++p) {
+      if (e > 10000) return std::nullopt;
+      e = e * 10 + (*p - '0');
+    }
+    exponent += below ? -e : e;
+  }
+  if (m > (1ULL << 53)) return std::nullopt;
+  double value = 0.0;
+  if (m == 0) {
+    value = 0.0;
+  } else if (exponent >= 0 && exponent <= 22) {
+    value = static_cast<double>(m) * kPowers[exponent];
+  } else if (exponent < 0 && exponent >= -22) {
+    value = static_cast<double>(m) / kPowers[-exponent];
+  } else {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 }  // namespace
 
 std::int32_t leading_integer(std::string_view text) {
@@ -87,6 +137,7 @@ double leading_real(std::string_view text) {
   // Only the bytes checked above are converted, so no hexadecimal, "inf" or
   // "nan". from_chars rounds as strtod does; a value beyond the range of double
   // takes strtod's answer (an infinity, or a denormal or zero).
+  if (const std::optional<double> quick = short_decimal(text.substr(start, end - start))) return *quick;
   const char* first = text.data() + start;
   if (*first == '+') ++first;  // from_chars takes '-' only
   double value = 0.0;

@@ -49,8 +49,12 @@ bool TextLines::next(std::string& line) {
     // The held bytes up to a line end, a carriage return or byte 26, as far as
     // the line has room, go over at once.
     const size_t limit = std::min(text_.size(), position_ + (kMaxLine - line.size()));
+    const char* const held = text_.data();
     size_t stop = position_;
-    while (stop < limit && text_[stop] != '\n' && text_[stop] != '\r' && text_[stop] != 26) ++stop;
+    for (; stop < limit; ++stop) {
+      const auto c = static_cast<unsigned char>(held[stop]);
+      if (c <= 26 && (c == '\n' || c == '\r' || c == 26)) break;  // one comparison for most bytes
+    }
     line.append(text_, position_, stop - position_);
     position_ = stop;
     if (stop == limit) continue;  // the held bytes or the line's room have run out

@@ -65,6 +65,7 @@ class OutputFile {
   const std::string& path() const { return path_; }
   void write(std::string_view text);
   void print(std::string_view fmt, std::initializer_list<FormatArg> args) { write(format(fmt, args)); }
+  void print(const LineFormat& line, std::initializer_list<FormatArg> args) { write(line(args)); }
   /// Flushes and closes; true when every write and the close went through.
   bool close();
   /// True when a write or the close of an open file has failed (a full disk).

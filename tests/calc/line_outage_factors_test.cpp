@@ -144,7 +144,7 @@ std::string out_of_service(const std::string& text, int number) {
   std::string result, line;
   while (std::getline(lines, line)) {
     const std::string record = line + "\n";
-    const std::vector<std::string_view> t = record_tokens(record);
+    const RecordTokens t = record_tokens(record);
     if (t.size() == 8 && t[0] == "B" && t[1] == std::to_string(number)) {
       line = "B " + std::string(t[1]) + " " + std::string(t[2]) + " " + std::string(t[3]) + " 0 " +
              std::string(t[5]) + " " + std::string(t[6]) + " " + std::string(t[7]);

@@ -114,13 +114,20 @@ TEST(LeadingNumber, CheckedFormsRefuseWhatDoesNotFit) {
 // 17-digit forms of random doubles, signs, exponents, and values beyond the range.
 TEST(LeadingNumber, RealsAsStrtodReadsThem) {
   std::vector<std::string> texts = {"1e999", "-1e999", "1e-400", "2.2250738585072011e-308", "+0.1", "-0",
-                                    "0.30000000000000004", "123456789012345678901234567890"};
+                                    "0.30000000000000004", "123456789012345678901234567890",
+                                    // at and beyond the reach of the short form: 19 digits, 2^53, 10^±22
+                                    "9007199254740992", "9007199254740993", "-9007199254740993e-3",
+                                    "1234567890123456789", "0000000000000000000000001.5", "1e22", "1e23", "3e-22",
+                                    "3e-23", "0.0000000000000000000012345", "0e999", "-0.000", "12.5e+1", "7E-0",
+                                    "0.0155", "0.1169", "100.", ".5"};
   std::mt19937_64 random(20091001);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   for (int k = 0; k < 3000; ++k) {
     const double v = std::ldexp(mantissa(random), static_cast<int>(random() % 200) - 100);
     char text[64];
     std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.5f", v);
+    texts.push_back(text);
+    std::snprintf(text, sizeof text, k % 2 ? "%.4g" : "%.9e", v);  // the short forms of data files
     texts.push_back(text);
   }
   for (const std::string& t : texts) {
@@ -204,9 +211,11 @@ TEST(Format, AgreesWithPrintf) {
   for (int k = 0; k < 2000; ++k) reals.push_back(std::ldexp(mantissa(random), static_cast<int>(random() % 80) - 40));
   for (const char* spec :
        {"%f", "%10.5f", "%-10.5f", "%10.0f", "%6.1f", "%.0f", "%1.0f", "%.12f", "%.19f", "%.20f", "%F", "%3g"}) {
+    const LineFormat line(spec);
     for (const double v : reals) {
       SCOPED_TRACE(std::string(spec) + " of " + printf_of("%.17g", v));
       ASSERT_EQ(format(spec, {v}), printf_of(spec, v));
+      ASSERT_EQ(line({v}), printf_of(spec, v));
     }
   }
   for (const long long v : {0LL, -1LL, 7LL, 2147483647LL, -2147483648LL, std::numeric_limits<long long>::min()}) {
@@ -226,6 +235,30 @@ TEST(Format, AgreesWithPrintf) {
       EXPECT_EQ(format(spec, {t}), text);
     }
   }
+}
+
+// Shows that a format read once gives format()'s text for every row of a table,
+// appended after what the text holds, with its argument errors.
+TEST(LineFormat, RowsEqualFormat) {
+  const char* const row = "B %10d %-6s|%2d %10.5f %10.0f %6.1f(%%) %s\n";
+  const LineFormat line(row);
+  std::mt19937_64 random(20091001);
+  std::uniform_real_distribution<double> real(-2000.0, 2000.0);
+  std::string table = "head\n", expected = "head\n";
+  for (int k = 0; k < 500; ++k) {
+    const long long number = static_cast<long long>(random() % 200000) - 100000;
+    const double a = real(random), b = std::ldexp(real(random), static_cast<int>(random() % 60) - 30);
+    const std::string name(static_cast<size_t>(random() % 300), 'x');  // beyond the 256 bytes held on the stack
+    line.append_to(table, {number, "ab", a, a, b, 100.0 * b, name});
+    expected += format(row, {number, "ab", a, a, b, 100.0 * b, name});
+  }
+  EXPECT_EQ(table, expected);
+  EXPECT_EQ(LineFormat("%%%d%%")({5}), "%5%");
+  EXPECT_EQ(LineFormat("")({}), "");
+  EXPECT_THROW(line({1}), std::logic_error) << "fewer values than conversions";
+  EXPECT_THROW(LineFormat("%d")({1, 2}), std::logic_error) << "more values than conversions";
+  EXPECT_THROW(LineFormat("%d")({"x"}), std::logic_error) << "a text for %d";
+  EXPECT_THROW(LineFormat("%10"), std::logic_error) << "an unfinished conversion, found when the format is read";
 }
 
 }  // namespace

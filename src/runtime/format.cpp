@@ -20,13 +20,13 @@ namespace orv {
 namespace {
 
 template <typename T>
-std::string snprintf_one(const std::string& spec, T value) {
+std::string snprintf_one(const std::string& directive, T value) {
   char small[128];
-  int n = std::snprintf(small, sizeof small, spec.c_str(), value);
-  if (n < 0) throw std::logic_error("bad format conversion " + spec);
+  int n = std::snprintf(small, sizeof small, directive.c_str(), value);
+  if (n < 0) throw std::logic_error("bad format conversion " + directive);
   if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
   std::vector<char> big(static_cast<size_t>(n) + 1);
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), directive.c_str(), value);
   return std::string(big.data(), static_cast<size_t>(n));
 }
 
@@ -108,7 +108,7 @@ bool plain(const Conversion& c) { return c.flags.empty() || c.flags == "-"; }
 bool left(const Conversion& c) { return c.flags == "-"; }
 
 // The conversion for snprintf, with `length` before its letter.
-std::string spec(const Conversion& c, const char* length) {
+std::string directive(const Conversion& c, const char* length) {
   std::string s = "%";
   s += c.flags;
   if (c.width > 0) s += std::to_string(c.width);
@@ -141,7 +141,7 @@ size_t parse_conversion(std::string_view fmt, size_t i, Conversion& c) {
 
 void append_integer(Text& out, const Conversion& c, long long v) {
   if (!plain(c) || c.precision >= 0) {
-    out.append(snprintf_one(spec(c, "ll"), v));
+    out.append(snprintf_one(directive(c, "ll"), v));
     return;
   }
   char digits[24];
@@ -222,12 +222,12 @@ void append_real(Text& out, const Conversion& c, double v) {
       return;
     }
   }
-  out.append(snprintf_one(spec(c, ""), v));
+  out.append(snprintf_one(directive(c, ""), v));
 }
 
 void append_text(Text& out, const Conversion& c, std::string_view text) {
   if (!plain(c)) {
-    out.append(snprintf_one(spec(c, ""), std::string(text).c_str()));
+    out.append(snprintf_one(directive(c, ""), std::string(text).c_str()));
     return;
   }
   // As printf's %s: the text ends at a NUL byte, and a precision cuts it.

@@ -193,9 +193,9 @@ TEST(Format, NonFiniteRealsAsSignedWords) {
   EXPECT_THROW(format("%d %d", {1}), std::logic_error);
 }
 
-std::string printf_of(const std::string& spec, double v) {
+std::string printf_of(const std::string& directive, double v) {
   char text[512];
-  std::snprintf(text, sizeof text, spec.c_str(), v);
+  std::snprintf(text, sizeof text, directive.c_str(), v);
   return text;
 }
 
@@ -209,30 +209,30 @@ TEST(Format, AgreesWithPrintf) {
   std::mt19937_64 random(20091001);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
   for (int k = 0; k < 2000; ++k) reals.push_back(std::ldexp(mantissa(random), static_cast<int>(random() % 80) - 40));
-  for (const char* spec :
+  for (const char* directive :
        {"%f", "%10.5f", "%-10.5f", "%10.0f", "%6.1f", "%.0f", "%1.0f", "%.12f", "%.19f", "%.20f", "%F", "%3g"}) {
-    const LineFormat line(spec);
+    const LineFormat line(directive);
     for (const double v : reals) {
-      SCOPED_TRACE(std::string(spec) + " of " + printf_of("%.17g", v));
-      ASSERT_EQ(format(spec, {v}), printf_of(spec, v));
-      ASSERT_EQ(line({v}), printf_of(spec, v));
+      SCOPED_TRACE(std::string(directive) + " of " + printf_of("%.17g", v));
+      ASSERT_EQ(format(directive, {v}), printf_of(directive, v));
+      ASSERT_EQ(line({v}), printf_of(directive, v));
     }
   }
   for (const long long v : {0LL, -1LL, 7LL, 2147483647LL, -2147483648LL, std::numeric_limits<long long>::min()}) {
-    for (const char* spec : {"%d", "%10d", "%-10d", "%2d", "%.3d"}) {
-      SCOPED_TRACE(std::string(spec) + " of " + std::to_string(v));
+    for (const char* directive : {"%d", "%10d", "%-10d", "%2d", "%.3d"}) {
+      SCOPED_TRACE(std::string(directive) + " of " + std::to_string(v));
       char text[64];
-      std::snprintf(text, sizeof text, (std::string(spec).insert(std::string(spec).size() - 1, "ll")).c_str(), v);
-      EXPECT_EQ(format(spec, {v}), text);
+      std::snprintf(text, sizeof text, (std::string(directive).insert(std::string(directive).size() - 1, "ll")).c_str(), v);
+      EXPECT_EQ(format(directive, {v}), text);
     }
   }
   const std::string with_nul("ab\0cd", 5);
-  for (const char* spec : {"%s", "%10s", "%-10s", "%.1s", "%3s", "%1s"}) {
+  for (const char* directive : {"%s", "%10s", "%-10s", "%.1s", "%3s", "%1s"}) {
     for (const std::string& t : {std::string("NAME"), std::string(""), std::string("ノード"), with_nul}) {
-      SCOPED_TRACE(std::string(spec) + " of " + t);
+      SCOPED_TRACE(std::string(directive) + " of " + t);
       char text[64];
-      std::snprintf(text, sizeof text, spec, t.c_str());
-      EXPECT_EQ(format(spec, {t}), text);
+      std::snprintf(text, sizeof text, directive, t.c_str());
+      EXPECT_EQ(format(directive, {t}), text);
     }
   }
 }

@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/console.h"
 
@@ -39,6 +42,29 @@ void open_closed_standard_descriptors() {
   }
 }
 
+// A run on a network of ten thousand nodes touches some 12 MiB of heap. Each
+// first touch of a 4 KiB page is a fault, and on a virtual machine a fault costs
+// 10 to 30 microseconds: more than the whole factorization. The heap is therefore
+// grown in one step of kHeapReserve (address space only; a page costs memory when
+// it is first touched), kept when blocks are freed, and marked for transparent
+// huge pages, so that one fault maps 2 MiB. Where the kernel has no huge pages
+// the advice is ignored and the pages stay 4 KiB, as before.
+void prefer_large_heap_pages() {
+#if defined(M_TOP_PAD) && defined(M_TRIM_THRESHOLD) && defined(MADV_HUGEPAGE)
+  constexpr long kHeapReserve = 64L << 20;
+  constexpr uintptr_t kHugePage = 2u << 20;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(::sbrk(0));
+  mallopt(M_TOP_PAD, static_cast<int>(kHeapReserve));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapReserve));
+  void* volatile block = ::malloc(kHeapReserve / 2);  // the heap grown past its top, by the pad
+  ::free(block);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(::sbrk(0));
+  const uintptr_t from = (first + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t to = end & ~(kHugePage - 1);
+  if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
+
 }  // namespace
 
 void prepare_process() {
@@ -57,6 +83,7 @@ void prepare_process() {
   // Blocks of 64 MiB and more, a dense matrix of 2000 nodes, are still mapped.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
 #endif
+  prefer_large_heap_pages();
 }
 
 }  // namespace orv

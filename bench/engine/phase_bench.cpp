@@ -31,6 +31,7 @@
 #include "front/model_build.h"
 #include "front/record_reader.h"
 #include "platform/process_exit.h"
+#include "platform/process_start.h"
 #include "runtime/text_file.h"
 
 namespace orv {
@@ -178,6 +179,7 @@ int run(int argc, char** argv) {
 }  // namespace orv
 
 int main(int argc, char** argv) {
+  orv::prepare_process();  // the heap as the tool has it
   try {
     return orv::run(argc, argv);
   } catch (const orv::ProcessExit& end) {

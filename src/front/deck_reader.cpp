@@ -93,9 +93,10 @@ std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
   return gathered;
 }
 
-void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, OutputFile& echo,
+void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, OutputFile& echo_file,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
+  EchoWriter echo(s, echo_file, false);
   // The first gathered line is the start line, never a branch line.
   for (size_t i = 1; i < gathered.size(); ++i) {
     const std::string_view line = gathered[i].text;
@@ -114,7 +115,7 @@ void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, Out
       R /= circuits;
       X /= circuits;
     }
-    echo.write(branch_echo_fields(branch, circuits, Complex(R, X), TNAME));
+    echo.branch_fields(branch, circuits, Complex(R, X), TNAME);
     append_branch(s.model, BB, branch, circuits, Complex(R, X), std::move(TNAME));
   }
 }

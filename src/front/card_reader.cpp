@@ -162,12 +162,12 @@ void read_node_card(Session& s, const NumberedLine& line, EchoWriter& echo) {
 
 std::vector<NumberedLine> gather_cards(TextLines& lines) {
   std::vector<NumberedLine> buf;
-  std::string line;
+  std::string_view line;
   // An empty line (its line end alone) ends the cards; what follows is not read.
   while (lines.next(line) && line.size() > 1) {
     const char first = line[0];
     if (first == 'N' || first == 'X' || first == 'T' || kind(line) == "G1" || kind(line) == "G3") {
-      buf.push_back(NumberedLine{lines.line_number(), line});
+      buf.push_back(NumberedLine{lines.line_number(), std::string(line)});
     }
   }
   return buf;

@@ -72,7 +72,7 @@ std::string name_field(std::string_view line) {
 std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
   std::vector<NumberedLine> gathered;
   bool in_section = false;
-  std::string str;
+  std::string_view str;
   while (lines.next(str)) {
     if (str.size() <= kShortLine) continue;
     if (holds(str, kSwingMarker, "KSW ( SWING NODE NO. )")) {
@@ -88,7 +88,7 @@ std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
       s.out("END FLAG\n");
       break;
     }
-    if (in_section) gathered.push_back(NumberedLine{lines.line_number(), str});
+    if (in_section) gathered.push_back(NumberedLine{lines.line_number(), std::string(str)});
   }
   return gathered;
 }

@@ -88,7 +88,7 @@ void table_reactances(std::int32_t code, Generator& g) {
   g.xd_subtransient = GENK[k + 19];
 }
 
-void read_branch_card(Session& s, const NumberedLine& line, OutputFile& echo, std::vector<Complex>& BB) {
+void read_branch_card(Session& s, const NumberedLine& line, EchoWriter& echo, std::vector<Complex>& BB) {
   const std::string_view card = line.text;
   const std::int32_t number = integer_field_or_fail(card, kBranchNumber);
   if (number == 0) return;
@@ -108,7 +108,7 @@ void read_branch_card(Session& s, const NumberedLine& line, OutputFile& echo, st
     second /= circuits;
   }
   const Complex impedance = t_card ? Complex(first, second) : Complex(0.0, first);
-  echo.write(branch_echo_line(branch, circuits, impedance, TNAME));
+  echo.branch(branch, circuits, impedance, TNAME);
   append_branch(s.model, BB, branch, circuits, impedance, std::move(TNAME));
 }
 
@@ -125,7 +125,7 @@ void own_reactances(Session& s, const NumberedLine& line, Generator& g) {
 
 // Card i of `buf` is a G1 card; a G3 card right after it gives its reactances.
 // The G3 card is still examined in its own turn, where it is passed over.
-void read_generator_card(Session& s, const std::vector<NumberedLine>& buf, size_t i, OutputFile& echo) {
+void read_generator_card(Session& s, const std::vector<NumberedLine>& buf, size_t i, EchoWriter& echo) {
   const std::string_view card = buf[i].text;
   Generator g;
   g.node = integer_field_or_fail(card, kGeneratorNode);
@@ -139,11 +139,11 @@ void read_generator_card(Session& s, const std::vector<NumberedLine>& buf, size_
     // A failure there names the G3 card, the one too short.
     naming_failures(buf[i + 1].number, buf[i + 1].text, [&] { own_reactances(s, buf[i + 1], g); });
   }
-  echo.write(generator_echo_line(g));
+  echo.generator(g);
   s.model.GEN.push_back(std::move(g));
 }
 
-void read_node_card(Session& s, const NumberedLine& line, OutputFile& echo) {
+void read_node_card(Session& s, const NumberedLine& line, EchoWriter& echo) {
   const std::string_view card = line.text;
   NodeRecord n;
   n.node = integer_field_or_fail(card, kNode);
@@ -154,7 +154,7 @@ void read_node_card(Session& s, const NumberedLine& line, OutputFile& echo) {
   if (is_blank(n.name)) n.name = std::to_string(n.node);
   require_finite(s, n.generation, kGeneration, "発電機発生(pu)", line);
   require_finite(s, n.load, kLoad, "負荷(pu)", line);
-  echo.write(node_echo_line(n));
+  echo.node(n);
   s.model.LOAD.push_back(std::move(n));
 }
 
@@ -162,20 +162,21 @@ void read_node_card(Session& s, const NumberedLine& line, OutputFile& echo) {
 
 std::vector<NumberedLine> gather_cards(TextLines& lines) {
   std::vector<NumberedLine> buf;
-  std::string line;
+  std::string_view line;
   // An empty line (its line end alone) ends the cards; what follows is not read.
   while (lines.next(line) && line.size() > 1) {
     const char first = line[0];
     if (first == 'N' || first == 'X' || first == 'T' || kind(line) == "G1" || kind(line) == "G3") {
-      buf.push_back(NumberedLine{lines.line_number(), line});
+      buf.push_back(NumberedLine{lines.line_number(), std::string(line)});
     }
   }
   return buf;
 }
 
-void parse_card_lines(Session& s, const std::vector<NumberedLine>& buf, OutputFile& echo,
+void parse_card_lines(Session& s, const std::vector<NumberedLine>& buf, OutputFile& echo_file,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
+  EchoWriter echo(s, echo_file, false);
   for (size_t i = 0; i < buf.size(); ++i) {
     const std::string_view card_kind = kind(buf[i].text);
     naming_failures(buf[i].number, buf[i].text, [&] {

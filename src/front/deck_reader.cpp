@@ -72,7 +72,7 @@ std::string name_field(std::string_view line) {
 std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
   std::vector<NumberedLine> gathered;
   bool in_section = false;
-  std::string str;
+  std::string_view str;
   while (lines.next(str)) {
     if (str.size() <= kShortLine) continue;
     if (holds(str, kSwingMarker, "KSW ( SWING NODE NO. )")) {
@@ -88,14 +88,15 @@ std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
       s.out("END FLAG\n");
       break;
     }
-    if (in_section) gathered.push_back(NumberedLine{lines.line_number(), str});
+    if (in_section) gathered.push_back(NumberedLine{lines.line_number(), std::string(str)});
   }
   return gathered;
 }
 
-void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, OutputFile& echo,
+void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, OutputFile& echo_file,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
+  EchoWriter echo(s, echo_file, false);
   // The first gathered line is the start line, never a branch line.
   for (size_t i = 1; i < gathered.size(); ++i) {
     const std::string_view line = gathered[i].text;
@@ -114,7 +115,7 @@ void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, Out
       R /= circuits;
       X /= circuits;
     }
-    echo.write(branch_echo_fields(branch, circuits, Complex(R, X), TNAME));
+    echo.branch_fields(branch, circuits, Complex(R, X), TNAME);
     append_branch(s.model, BB, branch, circuits, Complex(R, X), std::move(TNAME));
   }
 }

@@ -31,7 +31,7 @@ void build_network_model(Session& s, const std::vector<Complex>& BB) {
 
   m.ZB.assign(nb, Complex{});
   for (size_t i = 0; i < nb; ++i) {
-    if (std::abs(BB[i]) == 0.0) {
+    if (BB[i] == Complex{}) {  // |z| = 0: both parts 0 (either sign)
       s.out("%15s %10d %10.5f %10.5f\n", {m.NAME[i], m.CC[i].number, BB[i].real(), BB[i].imag()});
       s.err("エラー！！！\nブランチインピーダンスが「０」ですチェックしてください\n");
       end_process(-1);

@@ -72,16 +72,38 @@ void clear_input_tables(NetworkModel& model, std::vector<Complex>& BB);
 void append_branch(NetworkModel& model, std::vector<Complex>& BB, const Branch& branch,
                    double circuits, Complex impedance, std::string name);
 
-/// "%10d %10d %10d %2d %10.5f %10.5f %s\n": the branch echo line without its
-/// record letter (the load-flow deck writes it so).
-std::string branch_echo_fields(const Branch& branch, double circuits, Complex impedance,
-                               std::string_view name);
-/// "B " and the branch fields.
-std::string branch_echo_line(const Branch& branch, double circuits, Complex impedance,
-                             std::string_view name);
-/// "G %10d %10.1f %10.5f %10.5f %10.5f %s\n".
-std::string generator_echo_line(const Generator& generator);
-/// "N %10d %10.5f %10.5f %s\n".
-std::string node_echo_line(const NodeRecord& record);
+/// The echo of the records a reader accepts, line by line in the formats of the
+/// echo file: shown on the console as each line is made (when asked to, as the
+/// record format is), and written into the echo file in pieces of 64 KiB, the
+/// last when flush() is called or the writer is destroyed, so that a refusal or
+/// a failure that ends the load still leaves the lines before it in the file.
+class EchoWriter {
+ public:
+  EchoWriter(Session& s, OutputFile& file, bool on_console);
+  EchoWriter(const EchoWriter&) = delete;
+  EchoWriter& operator=(const EchoWriter&) = delete;
+  ~EchoWriter() { flush(); }
+
+  /// "B %10d %10d %10d %2d %10.5f %10.5f %s\n".
+  void branch(const Branch& branch, double circuits, Complex impedance, std::string_view name);
+  /// The branch line without its record letter and blank, as the load-flow deck writes it.
+  void branch_fields(const Branch& branch, double circuits, Complex impedance, std::string_view name);
+  /// "G %10d %10.1f %10.5f %10.5f %10.5f %s\n".
+  void generator(const Generator& generator);
+  /// "N %10d %10.5f %10.5f %s\n".
+  void node(const NodeRecord& record);
+  /// Writes the lines held into the echo file.
+  void flush();
+
+ private:
+  // The line just appended, from byte `from` of held_ on, goes to the console;
+  // a full piece goes to the file.
+  void made(size_t from);
+
+  Session& s_;
+  OutputFile& file_;
+  bool on_console_;
+  std::string held_;  // lines not yet written into the file
+};
 
 }  // namespace orv

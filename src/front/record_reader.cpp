@@ -14,8 +14,6 @@ namespace orv {
 
 namespace {
 
-bool is_separator(char c) { return c == ' ' || c == ','; }
-
 std::string joined(std::initializer_list<const char*> lines) {
   std::string text;
   for (const char* line : lines) text += line;
@@ -39,134 +37,237 @@ std::string column_check_message(char kind) {
                  "２列目：ノード番号\n", "３列目：発電機発生(pu)\n", "４列目：負荷(pu)\n", "５列目：ノード名称\n"});
 }
 
-// The number columns of one record, read by their leading part; the first that
-// does not fit (an integer beyond 32 bits, a real that is not finite) marks the
-// record, which is then refused.
-class NumberColumns {
+// One line as read, in place: what it gives and its fields, its name a view into
+// the line. The readers turn it into a table row (parse_token_records) or into
+// a TokenRecord (parse_token_record).
+struct LineRecord {
+  enum class Kind { kNone, kBranch, kGenerator, kNode, kRefused };
+  Kind kind = Kind::kNone;
+  char refused = 0;  // the refused record's kind
+  Branch branch;
+  double circuits = 0.0;
+  Complex impedance;
+  std::int32_t node = 0;  // of a generator or a node record
+  double values[4] = {};  // rating, Xd, Xd', Xd'' of a generator; generation, load of a node
+  std::string_view name;
+};
+
+// The separators and the line end are the bytes ' ', ',' and '\n', none above
+// ','; most bytes of a record, digits, points, letters, are: one comparison
+// tells them apart.
+bool ends_token(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= ',' && (b == ' ' || b == ',' || b == '\n');
+}
+
+// The tokens of one line in turn, at most eight; a number column is read in the
+// same pass that finds the end of its token. The number readers take only signs,
+// digits, points and exponent letters, never a separator or the line end, so a
+// number read from its token's first byte onward ends within the token, where it
+// would end in the token alone. A token that starts with white space (a tab),
+// which the conversions skip and a token does not end at, is cut out first.
+// The first number that does not fit (an integer beyond 32 bits, a real that is
+// not finite) marks the record, which is then refused.
+class TokenScan {
  public:
-  explicit NumberColumns(const RecordTokens& tokens) : tokens_(tokens) {}
-  /// Token i (1-based) as an integer.
-  std::int32_t integer(size_t i) { return take(checked_leading_integer(tokens_[i - 1])); }
-  /// Token i (1-based) as a real.
-  double real(size_t i) { return take(checked_leading_real(tokens_[i - 1])); }
+  explicit TokenScan(std::string_view line) : first_(line.data()), p_(first_), last_(first_ + line.size()) {}
+
+  /// The next token; false, and the scan stays, when the line has no more.
+  bool next(std::string_view& token) {
+    if (!to_next()) return false;
+    token = rest_of_token(p_);
+    return true;
+  }
+  /// The next token as an integer (0 when there is none).
+  std::int32_t integer() {
+    if (!to_next()) return 0;
+    if (is_white_space(*p_)) return take(checked_leading_integer(rest_of_token(p_)));
+    const NumberAt<std::int32_t> number = integer_at(p_, last_);
+    rest_of_token(number.end);
+    fit_ = fit_ && number.fits;
+    return number.value;
+  }
+  /// The next token as a real (0 when there is none).
+  double real() {
+    if (!to_next()) return 0.0;
+    if (is_white_space(*p_)) return take(checked_leading_real(rest_of_token(p_)));
+    const NumberAt<double> number = real_at(p_, last_);
+    rest_of_token(number.end);
+    fit_ = fit_ && number.fits;
+    return number.value;
+  }
+  /// Tokens found so far, at most eight.
+  size_t count() const { return count_; }
+  /// Every number read so far fits.
   bool fit() const { return fit_; }
 
  private:
+  static bool is_separator(char c) { return c == ' ' || c == ','; }
+
+  // Past the separators to the next token, counted; false when the eight are
+  // found or the line has no more. A line end right after a separator, or alone,
+  // is an empty token, the last.
+  bool to_next() {
+    if (count_ == RecordTokens::kMost || ended_) return false;
+    const char* p = p_;
+    while (p != last_ && is_separator(*p)) ++p;
+    p_ = p;
+    if (p == last_) return false;
+    if (*p == '\n') {
+      ended_ = true;
+      if (p != first_ && !is_separator(p[-1])) return false;
+    }
+    ++count_;
+    return true;
+  }
+  // The token that starts at the scan, whose bytes before `from` are known to be
+  // its own; the scan moves past it.
+  std::string_view rest_of_token(const char* from) {
+    const char* const start = p_;
+    const char* p = from;
+    while (p != last_ && !ends_token(*p)) ++p;
+    p_ = p;
+    return std::string_view(start, static_cast<size_t>(p - start));
+  }
   template <class T>
   T take(std::optional<T> value) {
     fit_ = fit_ && value.has_value();
     return value.value_or(T{});
   }
-  const RecordTokens& tokens_;
+
+  const char* const first_;
+  const char* p_;
+  const char* const last_;
+  size_t count_ = 0;
+  bool ended_ = false;
   bool fit_ = true;
 };
 
-TokenRecord branch_record(const RecordTokens& tokens) {
-  NumberColumns column(tokens);
-  BranchRecord b;
-  b.branch.number = column.integer(2);
-  if (column.fit() && b.branch.number == 0) return std::monostate{};
-  b.branch.sending = column.integer(3);
-  b.branch.receiving = column.integer(4);
-  const std::int32_t circuits = column.integer(5);
-  double R = column.real(6);
-  double X = column.real(7);
+void refuse(LineRecord& r, char kind) {
+  r.kind = LineRecord::Kind::kRefused;
+  r.refused = kind;
+}
+
+// The tokens after the record letter: a branch record has eight in all.
+void read_branch_record(TokenScan& scan, LineRecord& r) {
+  r.branch.number = scan.integer();
+  const bool number_fits = scan.fit();
+  r.branch.sending = scan.integer();
+  r.branch.receiving = scan.integer();
+  const std::int32_t circuits = scan.integer();
+  double R = scan.real();
+  double X = scan.real();
+  scan.next(r.name);
+  if (scan.count() != 8) return refuse(r, 'B');  // the column check comes first
+  if (number_fits && r.branch.number == 0) return;
   // A negative count would make the branch a negative impedance.
-  if (!column.fit() || circuits < 0) return RefusedRecord{'B'};
-  b.circuits = circuits;
+  if (!scan.fit() || circuits < 0) return refuse(r, 'B');
+  r.kind = LineRecord::Kind::kBranch;
+  r.circuits = circuits;
   if (circuits != 0) {
     R /= circuits;
     X /= circuits;
   }
-  b.impedance = Complex(R, X);
-  b.name = std::string(tokens[7]);
-  return b;
+  r.impedance = Complex(R, X);
 }
 
-TokenRecord generator_record(const RecordTokens& tokens) {
-  NumberColumns column(tokens);
-  Generator g;
-  g.node = column.integer(2);
-  if (column.fit() && g.node == 0) return std::monostate{};
-  g.rating = column.real(3);
-  g.xd = column.real(4);
-  g.xd_transient = column.real(5);
-  g.xd_subtransient = column.real(6);
-  if (!column.fit()) return RefusedRecord{'G'};
-  g.name = std::string(tokens[6]);
-  return g;
+// A generator record (`values` 4, seven tokens or more) or a node record (2,
+// five tokens or six).
+void read_node_values_record(TokenScan& scan, LineRecord::Kind kind, size_t values, LineRecord& r) {
+  r.node = scan.integer();
+  const bool node_fits = scan.fit();
+  for (size_t k = 0; k < values; ++k) r.values[k] = scan.real();
+  scan.next(r.name);
+  const bool generator = kind == LineRecord::Kind::kGenerator;
+  std::string_view more;
+  if (!generator) scan.next(more), scan.next(more);  // a sixth token is allowed, a seventh not
+  const bool columns = generator ? scan.count() >= 7 : scan.count() == 5 || scan.count() == 6;
+  const char letter = generator ? 'G' : 'N';
+  if (!columns) return refuse(r, letter);
+  if (node_fits && r.node == 0) return;
+  if (!scan.fit()) return refuse(r, letter);
+  r.kind = kind;
 }
 
-TokenRecord node_record(const RecordTokens& tokens) {
-  NumberColumns column(tokens);
-  NodeRecord n;
-  n.node = column.integer(2);
-  if (column.fit() && n.node == 0) return std::monostate{};
-  n.generation = column.real(3);
-  n.load = column.real(4);
-  if (!column.fit()) return RefusedRecord{'N'};
-  n.name = std::string(tokens[4]);
-  return n;
+// One line `str` as a record into `r`, which holds no record (kNone); the rules
+// of parse_token_record.
+void read_line_record(std::string_view str, LineRecord& r) {
+  TokenScan scan(str);
+  std::string_view FLAG;
+  if (!scan.next(FLAG)) {
+    runtime_failure(msg::kIndexOutOfRange, "element 1 of the tokens of str", {{"str", 1, long(str.size())}});
+  }
+  if (FLAG.size() != 1) return;  // a longer word
+  switch (FLAG[0]) {
+    case 'B':
+      return read_branch_record(scan, r);
+    case 'G':
+      return read_node_values_record(scan, LineRecord::Kind::kGenerator, 4, r);
+    case 'N':
+      return read_node_values_record(scan, LineRecord::Kind::kNode, 2, r);
+    default:
+      return;  // another kind, a lower-case letter
+  }
 }
 
-void echo(Session& s, OutputFile& echo_file, const std::string& line) {
-  s.out(line);
-  echo_file.write(line);
+Generator generator_of(const LineRecord& r) {
+  return Generator{r.node, r.values[0], r.values[1], r.values[2], r.values[3], std::string(r.name)};
 }
+
+NodeRecord node_of(const LineRecord& r) { return NodeRecord{r.node, r.values[0], r.values[1], std::string(r.name)}; }
 
 }  // namespace
 
 RecordTokens record_tokens(std::string_view line) {
   RecordTokens tokens;
-  const char* const first = line.data();
-  const char* const last = first + line.size();
-  const char* p = first;
-  while (p != last && tokens.size() < RecordTokens::kMost) {
-    const char c = *p;
-    if (is_separator(c)) {
-      ++p;
-    } else if (c == '\n') {
-      if (p == first || is_separator(p[-1])) tokens.push_back(std::string_view(p, 0));
-      break;
-    } else {
-      const char* const start = p;
-      while (p != last && !is_separator(*p) && *p != '\n') ++p;
-      tokens.push_back(std::string_view(start, static_cast<size_t>(p - start)));
-    }
-  }
+  TokenScan scan(line);
+  for (std::string_view token; scan.next(token);) tokens.push_back(token);
   return tokens;
 }
 
 TokenRecord parse_token_record(std::string_view str) {
-  const RecordTokens tokens = record_tokens(str);
-  if (tokens.empty()) {
-    runtime_failure(msg::kIndexOutOfRange, "element 1 of the tokens of str", {{"str", 1, long(str.size())}});
+  LineRecord r;
+  read_line_record(str, r);
+  switch (r.kind) {
+    case LineRecord::Kind::kBranch:
+      return BranchRecord{r.branch, r.circuits, r.impedance, std::string(r.name)};
+    case LineRecord::Kind::kGenerator:
+      return generator_of(r);
+    case LineRecord::Kind::kNode:
+      return node_of(r);
+    case LineRecord::Kind::kRefused:
+      return RefusedRecord{r.refused};
+    case LineRecord::Kind::kNone:
+      break;
   }
-  const std::string_view FLAG = tokens[0];
-  const size_t count = tokens.size();
-  if (FLAG == "B") return count == 8 ? branch_record(tokens) : RefusedRecord{'B'};
-  if (FLAG == "G") return count >= 7 ? generator_record(tokens) : RefusedRecord{'G'};
-  if (FLAG == "N") return count == 5 || count == 6 ? node_record(tokens) : RefusedRecord{'N'};
-  return std::monostate{};  // another kind, a lower-case letter, a longer word
+  return std::monostate{};
 }
 
 void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, std::vector<Complex>& BB) {
   NetworkModel& m = s.model;
   clear_input_tables(m, BB);
-  std::string str;
+  EchoWriter echo(s, echo_file, true);
+  std::string_view str;
   while (lines.next(str)) {
-    TokenRecord record = naming_failures(lines.line_number(), str, [&str] { return parse_token_record(str); });
-    if (BranchRecord* b = std::get_if<BranchRecord>(&record)) {
-      append_branch(m, BB, b->branch, b->circuits, b->impedance, b->name);
-      echo(s, echo_file, branch_echo_line(b->branch, b->circuits, b->impedance, b->name));
-    } else if (Generator* g = std::get_if<Generator>(&record)) {
-      m.GEN.push_back(std::move(*g));
-      echo(s, echo_file, generator_echo_line(m.GEN.back()));
-    } else if (NodeRecord* n = std::get_if<NodeRecord>(&record)) {
-      m.LOAD.push_back(std::move(*n));
-      echo(s, echo_file, node_echo_line(m.LOAD.back()));
-    } else if (const RefusedRecord* refused = std::get_if<RefusedRecord>(&record)) {
-      refuse_record(s, column_check_message(refused->kind), lines.line_number(), str);
+    LineRecord r;
+    naming_failures(lines.line_number(), str, [str, &r] { read_line_record(str, r); });
+    switch (r.kind) {
+      case LineRecord::Kind::kBranch:
+        append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
+        echo.branch(r.branch, r.circuits, r.impedance, r.name);
+        break;
+      case LineRecord::Kind::kGenerator:
+        m.GEN.push_back(generator_of(r));
+        echo.generator(m.GEN.back());
+        break;
+      case LineRecord::Kind::kNode:
+        m.LOAD.push_back(node_of(r));
+        echo.node(m.LOAD.back());
+        break;
+      case LineRecord::Kind::kRefused:  // the echo writer still writes the lines before it
+        refuse_record(s, column_check_message(r.refused), lines.line_number(), str);
+      case LineRecord::Kind::kNone:
+        break;
     }
   }
 
@@ -174,7 +275,7 @@ void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, st
   if (m.LOAD.empty()) {
     for (const Generator& g : m.GEN) {
       m.LOAD.push_back(NodeRecord{g.node, 1.0, 0.0, g.name});
-      echo(s, echo_file, node_echo_line(m.LOAD.back()));
+      echo.node(m.LOAD.back());
     }
   }
 }

@@ -7,7 +7,6 @@
 #include <complex>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -78,7 +77,20 @@ struct NetworkModel {
   int add_node(std::int32_t number);
 
  private:
-  std::unordered_map<std::int32_t, int> node_rows_;
+  // The look-up of NN's indices by node number: open addressing in a table of
+  // 2^k slots, at most half of them used, each number in the first slot free
+  // from its hash on (linear probing). A slot of row 0 is free.
+  struct NodeSlot {
+    std::int32_t number = 0;
+    int row = 0;
+  };
+  // The slot that holds `number`, or the free slot where it would go.
+  size_t slot_of(std::int32_t number) const;
+  // Twice the slots, every number in its new slot.
+  void grow_node_slots();
+
+  std::vector<NodeSlot> node_slots_;
+  int slot_shift_ = 64;  // 64 − k
 };
 
 }  // namespace orv

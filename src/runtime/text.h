@@ -32,7 +32,25 @@ std::optional<std::int32_t> checked_leading_integer(std::string_view text);
 /// the range of a double: 1e999).
 std::optional<double> checked_leading_real(std::string_view text);
 
-/// True for the bytes the number conversions skip as white space.
-bool is_white_space(char c);
+/// A number read where it starts: its value as leading_integer or leading_real
+/// gives it, whether it fits (an integer within 32 bits, a finite real: the
+/// checked forms' test), and the first byte after the bytes it was read from.
+template <class T>
+struct NumberAt {
+  T value;
+  bool fits;
+  const char* end;
+};
+
+/// The integer that starts at `first`, in [first, last): an optional sign and
+/// digits, no white space skipped (the leading forms skip it first).
+NumberAt<std::int32_t> integer_at(const char* first, const char* last);
+
+/// The real that starts at `first`, in [first, last), no white space skipped.
+NumberAt<double> real_at(const char* first, const char* last);
+
+/// True for the bytes the number conversions skip as white space: ' ', '\t',
+/// '\n', '\v', '\f', '\r'.
+inline bool is_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace orv

@@ -2,6 +2,8 @@
 #include "runtime/text_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/files.h"
 #include "runtime/failure.h"
@@ -35,6 +37,61 @@ bool TextLines::refill() {
   text_.resize(std::fread(text_.data(), 1, kChunk, file_.get()));  // a read error ends the file too
   position_ = 0;
   return !text_.empty();
+}
+
+namespace {
+
+// A byte at which a line stops: its line end, a carriage return (dropped) or
+// byte 26 (the end of the text).
+bool stops_line(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= 26 && (b == '\n' || b == '\r' || b == 26);  // one comparison for most bytes
+}
+
+// The first byte of [p, limit) that stops a line, or limit. The bytes go eight at
+// a time through a test that a word holds no byte below 27: with every byte b ≥
+// 27, b − 27 borrows from no neighbour and sets its high bit only when b has its
+// own high bit set, which ~w clears; a byte below 27, the lowest of them, wraps
+// and keeps its high bit. A word that holds one (a tab will do) is gone through
+// byte by byte.
+const char* line_stop(const char* p, const char* limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  for (;;) {
+    while (limit - p >= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      if ((w - 27 * kOnes) & ~w & kHigh) break;
+      p += 8;
+    }
+    const char* const word_end = p + std::min<std::ptrdiff_t>(8, limit - p);
+    for (; p != word_end; ++p) {
+      if (stops_line(*p)) return p;
+    }
+    if (p == limit) return limit;
+  }
+}
+
+}  // namespace
+
+bool TextLines::next(std::string_view& line) {
+  if (is_open() && !ended_) {
+    // A line whole among the held bytes, ended by its line end within kMaxLine
+    // bytes, is the view; anything else (a carriage return, byte 26, the end of
+    // the chunk, a longer line) is assembled by the rules in line_.
+    const char* const held = text_.data();
+    const char* const from = held + position_;
+    const char* const limit = held + std::min(text_.size(), position_ + kMaxLine);
+    const char* const stop = line_stop(from, limit);
+    if (stop != limit && *stop == '\n') {
+      line_number_ = ++line_ends_;
+      line = std::string_view(from, static_cast<size_t>(stop + 1 - from));
+      position_ = static_cast<size_t>(stop + 1 - held);
+      return true;
+    }
+  }
+  const bool more = next(line_);
+  line = line_;
+  return more;
 }
 
 bool TextLines::next(std::string& line) {

@@ -32,6 +32,10 @@ class TextLines {
   bool is_open() const { return file_ != nullptr || from_memory_; }
   /// The next line with its line end when it has one. False at the end of the file.
   bool next(std::string& line);
+  /// The same line as a view, valid until the next read: into the bytes held
+  /// when the line lies whole among them, as most lines do, so that it is not
+  /// copied.
+  bool next(std::string_view& line);
   /// The 1-based number in the file of the line that next() gave last; the
   /// pieces of a line longer than kMaxLine bytes carry the number of their line.
   long line_number() const { return line_number_; }
@@ -51,6 +55,7 @@ class TextLines {
   bool ended_ = false;
   long line_ends_ = 0;  // line ends given so far
   long line_number_ = 0;
+  std::string line_;  // the line that next(std::string_view&) gave, where it is not a view into text_
   std::string name_;
   std::string path_;
 };

@@ -2,9 +2,15 @@
 // fit, the refused record named by its line, default node records.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string_view>
+
 #include "front/reader_frame.h"
 #include "front/record_reader.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 #include "support/fake_platform.h"
 #include "support/tool_run.h"
 
@@ -154,6 +160,143 @@ TEST(ParseTokenRecord, BranchValuesDividedByTheCircuits) {
   EXPECT_EQ(b.name, "LINE3");
 }
 
+// The tokens of `line` by the rules, byte by byte: runs of bytes other than blank,
+// comma and line end, at most eight; a line end after a separator, or alone, is an
+// empty token, and nothing after a line end is read.
+std::vector<std::string_view> tokens_by_the_rules(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  size_t start = std::string_view::npos;
+  for (size_t i = 0; i <= line.size() && tokens.size() < 8; ++i) {
+    const char c = i < line.size() ? line[i] : ' ';
+    const bool stop = c == ' ' || c == ',' || c == '\n';
+    if (!stop && start == std::string_view::npos) start = i;
+    if (stop && start != std::string_view::npos) {
+      tokens.push_back(line.substr(start, i - start));
+      start = std::string_view::npos;
+    } else if (c == '\n' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == ',')) {
+      tokens.push_back(line.substr(i, 0));
+    }
+    if (c == '\n') break;
+  }
+  return tokens;
+}
+
+std::string exact(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%a", v);
+  return text;
+}
+
+// What a record gives, in full: its kind and every field, reals to the bit.
+std::string described(const TokenRecord& record) {
+  if (const BranchRecord* b = std::get_if<BranchRecord>(&record)) {
+    return "branch " + std::to_string(b->branch.number) + " " + std::to_string(b->branch.sending) + " " +
+           std::to_string(b->branch.receiving) + " " + exact(b->circuits) + " " + exact(b->impedance.real()) + " " +
+           exact(b->impedance.imag()) + " [" + b->name + "]";
+  }
+  if (const Generator* g = std::get_if<Generator>(&record)) {
+    return "generator " + std::to_string(g->node) + " " + exact(g->rating) + " " + exact(g->xd) + " " +
+           exact(g->xd_transient) + " " + exact(g->xd_subtransient) + " [" + g->name + "]";
+  }
+  if (const NodeRecord* n = std::get_if<NodeRecord>(&record)) {
+    return "node " + std::to_string(n->node) + " " + exact(n->generation) + " " + exact(n->load) + " [" + n->name + "]";
+  }
+  return outcome(record);
+}
+
+// The record of `line` decided by the rules from its tokens alone, each number
+// read from its own token by the checked conversions.
+std::string described_by_the_rules(std::string_view line) {
+  const std::vector<std::string_view> t = tokens_by_the_rules(line);
+  if (t.empty()) return "failure";
+  bool fit = true;
+  auto integer = [&](size_t i) {
+    const std::optional<std::int32_t> v = checked_leading_integer(t[i]);
+    fit = fit && v.has_value();
+    return v.value_or(0);
+  };
+  auto real = [&](size_t i) {
+    const std::optional<double> v = checked_leading_real(t[i]);
+    fit = fit && v.has_value();
+    return v.value_or(0.0);
+  };
+  const std::string kind(t[0]);
+  if (kind == "B") {
+    if (t.size() != 8) return "refused B";
+    const std::int32_t number = integer(1);
+    if (fit && number == 0) return "none";
+    const Branch branch{number, integer(2), integer(3)};
+    const std::int32_t circuits = integer(4);
+    double R = real(5), X = real(6);
+    if (!fit || circuits < 0) return "refused B";
+    if (circuits != 0) R /= circuits, X /= circuits;
+    return described(BranchRecord{branch, double(circuits), Complex(R, X), std::string(t[7])});
+  }
+  if (kind == "G" || kind == "N") {
+    const bool generator = kind == "G";
+    if (generator ? t.size() < 7 : t.size() != 5 && t.size() != 6) return "refused " + kind;
+    const std::int32_t node = integer(1);
+    if (fit && node == 0) return "none";
+    if (generator) {
+      const Generator g{node, real(2), real(3), real(4), real(5), std::string(t[6])};
+      return fit ? described(g) : "refused G";
+    }
+    const NodeRecord n{node, real(2), real(3), std::string(t[4])};
+    return fit ? described(n) : "refused N";
+  }
+  return "none";
+}
+
+// Shows that the numbers of a record, read in place in the pass that finds their
+// tokens' ends, are the numbers of their tokens read alone, and that the record
+// is decided as from its tokens: random records of numbers of every form (signs,
+// points, exponents, values beyond 32 bits or beyond a double, bytes after the
+// digits), tokens that start with a tab, runs of separators, too few or too many
+// tokens, with a line end or without.
+TEST(ParseTokenRecord, NumbersReadInPlaceAsFromTheirTokens) {
+  std::mt19937 random(20091003);
+  auto pick = [&random](std::initializer_list<const char*> texts) { return texts.begin()[random() % texts.size()]; };
+  for (int k = 0; k < 20000; ++k) {
+    std::string line;
+    if (random() % 4 == 0) line += pick({" ", ",", " ,"});
+    line += pick({"B", "B", "G", "N", "N", "b", "BG", "\t"});
+    const unsigned tokens = 2 + random() % 8;
+    for (unsigned i = 1; i < tokens; ++i) {
+      line += pick({" ", " ", ",", "  ", " ,, "});
+      if (random() % 10 == 0) line += pick({"\t", "\v"});
+      std::string token;
+      switch (random() % 6) {
+        case 0:
+        case 1:
+          token = std::to_string(static_cast<int>(random() % 30000) - 3000);
+          break;
+        case 2:
+          token = pick({"0", "2147483647", "2147483648", "-2147483649", "99999999999", "+7", "-", "007"});
+          break;
+        case 3:
+          token = pick({"0.0616", "-0.25", "1e999", "-1e999", "1E-3", ".5", "2.", "1e", "3.e5", "0e999"});
+          break;
+        case 4:
+          token = std::to_string(random() % 1000) + "." + std::to_string(random() % 100000);
+          break;
+        default:
+          token = pick({"L1", "BUS7", "\x83\x41\x83\x43", "12abc", "1.5x2", "e5", "+-3", "0x10"});
+      }
+      line += token;
+    }
+    if (random() % 3 == 0) line += pick({" ", ","});
+    if (random() % 4) line += "\n";
+    SCOPED_TRACE(line);
+    std::string actual;
+    try {
+      actual = described(parse_token_record(line));
+    } catch (const RuntimeFailure& failure) {
+      actual = "failure";
+    }
+    ASSERT_EQ(actual, described_by_the_rules(line));
+  }
+}
+
 // Shows that a refused record ends the load with status 2 after its kind's
 // message and the line that names it, by its number in the file; the records
 // before it are echoed.
@@ -171,6 +314,25 @@ TEST(RecordReader, RefusedRecordIsNamedByItsLine) {
                                "２列目：ノード番号\n３列目：発電機発生(pu)\n４列目：負荷(pu)\n５列目：ノード名称\n"
                                "line 3: N 10 1e999 0 NORTH\n");
   EXPECT_EQ(dir.read("data_chk.out"), first);
+}
+
+// Shows that an echo of several hundred kilobytes, whose lines the writer keeps
+// for the file in pieces, reaches the file whole and in order, also when a
+// refused record ends the load after it.
+TEST(RecordReader, LongEchoReachesTheFileWholeBeforeARefusal) {
+  test::TempDir dir;
+  FakeSession f;
+  std::string text;
+  for (int i = 1; i <= 4000; ++i) text += "B " + std::to_string(i) + " 1 2 1 0.01 0.1 LINE" + std::to_string(i) + "\n";
+  TextLines lines = TextLines::from_text(text + "N 5 0 1e999 X\n");
+  OutputFile echo(dir.file("data_chk.out"));
+  std::vector<Complex> BB;
+  EXPECT_EQ(test::exit_status_of([&] { parse_token_records(f.s, lines, echo, BB); }), 2);
+  echo.close();
+  const std::string file = dir.read("data_chk.out");
+  EXPECT_GT(file.size(), 200'000u);
+  EXPECT_EQ(file, f.console.out.substr(0, f.console.out.find("\nデータ列")));
+  EXPECT_EQ(file.substr(file.size() - 69), "B       4000          1          2  1    0.01000    0.10000 LINE4000\n");
 }
 
 TEST(RecordReader, LastLineOfSeparatorsHasNoRecordKind) {

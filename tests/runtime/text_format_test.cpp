@@ -2,6 +2,7 @@
 // output with its non-finite forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -130,11 +131,50 @@ TEST(LeadingNumber, RealsAsStrtodReadsThem) {
     std::snprintf(text, sizeof text, k % 2 ? "%.4g" : "%.9e", v);  // the short forms of data files
     texts.push_back(text);
   }
+  // and numbers that the bytes after them end, as a token's separator or the
+  // next byte of a field would
+  for (const char* t : {"1.5e", "2.5e+", "3.e5x", "-0.25,", "7 8", "0.0616\n", "12.5E-3.4", "5e+-3"}) texts.push_back(t);
   for (const std::string& t : texts) {
     SCOPED_TRACE(t);
-    const double expected = std::strtod(t.c_str(), nullptr);
+    char* end = nullptr;
+    const double expected = std::strtod(t.c_str(), &end);
     const double actual = leading_real(t);
     EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0) << actual;
+    const NumberAt<double> at = real_at(t.data(), t.data() + t.size());
+    EXPECT_EQ(at.end, end) << "the byte after the number";
+    EXPECT_EQ(at.fits, std::isfinite(expected));
+  }
+}
+
+// Shows that an integer is read as strtoll reads it, then held at the 32-bit
+// bounds, for every count of digits up to beyond the 19 of a 64-bit value, with
+// leading zeros and bytes after the digits; integer_at ends where strtoll ends.
+TEST(LeadingNumber, IntegersAsStrtollReadsThem) {
+  std::vector<std::string> texts = {"2147483647", "2147483648",          "-2147483648", "-2147483649",
+                                    "999999999999999999", "9999999999999999999", "18446744073709551617",
+                                    "-0", "000000000000000000000000000007", "4294967296"};
+  std::mt19937 random(20091002);
+  for (int k = 0; k < 4000; ++k) {
+    std::string t;
+    if (random() % 4 == 0) t += "+-"[random() % 2];
+    if (random() % 4 == 0) t += std::string(random() % 20, '0');
+    const unsigned digits = 1 + random() % 22;
+    for (unsigned i = 0; i < digits; ++i) t += static_cast<char>('0' + random() % 10);
+    if (random() % 3 == 0) t += "x.e, \n"[random() % 6];
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    char* end = nullptr;
+    const long long wide = std::strtoll(t.c_str(), &end, 10);  // held at 64 bits, still beyond 32
+    const bool fits = wide >= std::numeric_limits<std::int32_t>::min() && wide <= std::numeric_limits<std::int32_t>::max();
+    const auto held = static_cast<std::int32_t>(
+        std::clamp<long long>(wide, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    EXPECT_EQ(leading_integer(t), held);
+    EXPECT_EQ(checked_leading_integer(t), fits ? std::optional<std::int32_t>(held) : std::nullopt);
+    const NumberAt<std::int32_t> at = integer_at(t.data(), t.data() + t.size());
+    EXPECT_EQ(at.end, end) << "the byte after the digits";
+    EXPECT_EQ(at.fits, fits);
   }
 }
 

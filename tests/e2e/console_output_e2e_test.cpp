@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "support/tool_run.h"
@@ -95,30 +96,46 @@ void expect_consecutive_branches(const std::string& printed) {
   }
 }
 
-// Shows that the interrupt in the middle of a load keeps every record echoed on
-// standard output so far: at least as much as has reached the echo file, in
-// whole lines.
-TEST(ConsoleOutputEndToEnd, InterruptKeepsWhatWasPrinted) {
-  TempDir dir;
-  dir.write("big.dat", many_branches(200000));
-  RunningTool tool(dir, {"big.dat", "0", "0", "0", "0", "0"}, RunningTool::Output::kFile);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  // The echo file's first buffer has gone out: the load is under way, and
-  // standard output holds records that have not yet been written.
-  while (file_size(dir.file("out/data_chk.out")) == 0 && std::chrono::steady_clock::now() < deadline) {
-    tool.read_available(1);
-  }
-  tool.signal(SIGINT);
-  ASSERT_EQ(tool.finish(), 1) << "the load ended before the interrupt";
+// What an interrupted load leaves: standard output holds the echo file's text
+// and more, ending at the end of a record's line, the records in file order.
+void expect_interrupted_load_kept(TempDir& dir, const std::string& output) {
   const std::string echo = dir.read("out/data_chk.out");
-  ASSERT_FALSE(echo.empty());
+  EXPECT_FALSE(echo.empty());
   const std::string head = reading("big.dat");
-  ASSERT_EQ(tool.output().compare(0, head.size(), head), 0);
-  const std::string printed = tool.output().substr(head.size());
+  EXPECT_EQ(output.compare(0, head.size(), head), 0);
+  const std::string printed = output.substr(head.size());
   EXPECT_GE(printed.size(), echo.size());
   EXPECT_EQ(printed.compare(0, echo.size(), echo), 0) << "standard output is not the echo file's text";
   EXPECT_EQ(printed.back(), '\n') << "a record's echo was cut";
   expect_consecutive_branches(printed);
+}
+
+// Shows that the interrupt in the middle of a load keeps every record echoed on
+// standard output so far: at least as much as has reached the echo file, in
+// whole lines.
+TEST(ConsoleOutputEndToEnd, InterruptKeepsWhatWasPrinted) {
+  // The load must still be under way when the interrupt comes; on a busy machine
+  // this test may be too slow to catch a small network's load, so it tries a
+  // larger one then.
+  TempDir dir;
+  int status = 0;
+  for (int branches : {200000, 800000}) {
+    dir.write("big.dat", many_branches(branches));
+    std::remove(dir.file("out/data_chk.out").c_str());  // the last try's
+    RunningTool tool(dir, {"big.dat", "0", "0", "0", "0", "0"}, RunningTool::Output::kFile);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // The echo file's first buffer has gone out: the load is under way, and
+    // standard output holds records that have not yet been written.
+    while (file_size(dir.file("out/data_chk.out")) == 0 && std::chrono::steady_clock::now() < deadline) {
+      tool.read_available(1);
+    }
+    tool.signal(SIGINT);
+    status = tool.finish();
+    if (status != 1) continue;
+    expect_interrupted_load_kept(dir, tool.output());
+    break;
+  }
+  ASSERT_EQ(status, 1) << "the load ended before the interrupt";
 }
 
 // Shows that the interrupt ends a run whose standard output is blocked on a full

@@ -2,6 +2,8 @@
 // the factors, f from the branch ends.
 #include "calc/network_solve.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,6 +36,84 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
     }
   }
   for (long k = 1; k <= Y.n; ++k) Y.entries.push_back({k, k, m.ZN[static_cast<size_t>(k - 1)]});
+  return Y;
+}
+
+SparseMatrix nodal_admittance_columns(const NetworkModel& m, const std::vector<Complex>& invZB) {
+  // The entries at a place (k, k) are y(i) of each branch with an end at k, in
+  // branch order, then ZN(k); those at (s, r), s ≠ r, are −y(i) of each branch
+  // between s and r, in branch order, whichever end sends. So the diagonal sums
+  // run over the branches once, and each column's other places are the
+  // branches at its node, sorted by the row of their other end and then by
+  // branch: a key row·2^32 + branch, the same order as compress's stable sort.
+  const size_t n = static_cast<size_t>(m.node_count());
+  std::vector<Complex> diagonal(n);          // 0 + y + y ..., as compress sums from zero
+  std::vector<int> start(n + 1, 0);          // first key of each column
+  for (size_t b = 0; b < m.C.size(); ++b) {
+    const int s = m.C[b].sending_row, r = m.C[b].receiving_row;
+    const Complex y = invZB[b];
+    if (s) diagonal[static_cast<size_t>(s - 1)] += y;
+    if (r) diagonal[static_cast<size_t>(r - 1)] += y;
+    if (s && s == r) {  // not made by the model build; its -y entries fall on the diagonal too
+      diagonal[static_cast<size_t>(s - 1)] += -y;
+      diagonal[static_cast<size_t>(s - 1)] += -y;
+    } else if (s && r) {
+      ++start[static_cast<size_t>(s)];
+      ++start[static_cast<size_t>(r)];
+    }
+  }
+  for (size_t k = 0; k < n; ++k) {
+    diagonal[k] += m.ZN[k];
+    start[k + 1] += start[k];
+  }
+
+  std::vector<std::uint64_t> keys(static_cast<size_t>(start[n]));
+  std::vector<int> next(start.begin(), start.end() - 1);
+  auto key = [](int row, size_t branch) { return std::uint64_t(row - 1) << 32 | branch; };
+  for (size_t b = 0; b < m.C.size(); ++b) {
+    const int s = m.C[b].sending_row, r = m.C[b].receiving_row;
+    if (!s || !r || s == r) continue;
+    keys[static_cast<size_t>(next[static_cast<size_t>(s - 1)]++)] = key(r, b);
+    keys[static_cast<size_t>(next[static_cast<size_t>(r - 1)]++)] = key(s, b);
+  }
+
+  SparseMatrix Y;
+  Y.n = static_cast<int>(n);
+  Y.p.resize(n + 1);
+  Y.i.reserve(n + keys.size());
+  Y.x.reserve(n + keys.size());
+  for (size_t j = 0; j < n; ++j) {
+    const auto first = keys.begin() + start[j], last = keys.begin() + start[j + 1];
+    if (last - first > 32) {
+      std::sort(first, last);  // a node of many branches; the keys are distinct
+    } else {
+      for (auto q = first + 1; q < last; ++q) {
+        const std::uint64_t k = *q;
+        auto at = q;
+        for (; at > first && k < *(at - 1); --at) *at = *(at - 1);
+        *at = k;
+      }
+    }
+    Y.p[j] = static_cast<int>(Y.i.size());
+    bool diagonal_placed = false;
+    for (auto q = first; q < last;) {
+      const int row = static_cast<int>(*q >> 32);
+      if (!diagonal_placed && row > static_cast<int>(j)) {
+        Y.i.push_back(static_cast<int>(j));
+        Y.x.push_back(diagonal[j]);
+        diagonal_placed = true;
+      }
+      Complex sum{};
+      for (; q < last && static_cast<int>(*q >> 32) == row; ++q) sum += -invZB[static_cast<size_t>(*q & 0xffffffffu)];
+      Y.i.push_back(row);
+      Y.x.push_back(sum);
+    }
+    if (!diagonal_placed) {
+      Y.i.push_back(static_cast<int>(j));
+      Y.x.push_back(diagonal[j]);
+    }
+  }
+  Y.p[n] = static_cast<int>(Y.i.size());
   return Y;
 }
 
@@ -86,8 +166,8 @@ NetworkFactor::NetworkFactor(const NetworkModel& m, Engine engine) : C_(m.C) {
   branches_singular_ = invZB.singular;
   ungrounded_ = has_ungrounded_group(m);
   dense_ = use_dense(engine, ungrounded_, m.node_count());
-  const MatrixEntries Y = nodal_admittance(m, invZB_);  // Y = ZN + C·inv(ZB)·Cᵀ
-  Y_ = dense_ ? factor_dense(Y) : factor_sparse(Y);
+  // Y = ZN + C·inv(ZB)·Cᵀ
+  Y_ = dense_ ? factor_dense(nodal_admittance(m, invZB_)) : factor_sparse(nodal_admittance_columns(m, invZB_));
 }
 
 std::vector<Complex> NetworkFactor::branch_currents(const std::vector<Complex>& e) const {

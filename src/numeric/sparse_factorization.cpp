@@ -66,8 +66,8 @@ std::vector<Complex> SparseFactorization::inverse_entries(const std::vector<Plac
   return values;
 }
 
-std::unique_ptr<Factorization> factor_sparse(const MatrixEntries& Y) {
-  return std::make_unique<SparseFactorization>(compress(Y));
-}
+std::unique_ptr<Factorization> factor_sparse(const MatrixEntries& Y) { return factor_sparse(compress(Y)); }
+
+std::unique_ptr<Factorization> factor_sparse(const SparseMatrix& Y) { return std::make_unique<SparseFactorization>(Y); }
 
 }  // namespace orv

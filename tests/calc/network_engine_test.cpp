@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "calc/network_solve.h"
 #include "calc/short_circuit_capacity.h"
 #include "calc/voltage_distribution.h"
+#include "numeric/matrix_ops.h"
+#include "numeric/sparse_matrix.h"
 #include "support/calc_network.h"
 #include "support/generator_network.h"
 #include "support/relative_error.h"
@@ -150,6 +153,49 @@ TEST(NetworkEngine, FaultsAndDisturbancesEqualTheDenseFacility) {
     const NetworkSolution x = disturbance_response(sparse, d), y = disturbance_response(dense, d);
     EXPECT_LT(relative_error(x.e, y.e), 1e-10) << "node voltages";
     EXPECT_LT(relative_error(x.f, y.f), 1e-10) << "branch currents";
+  }
+}
+
+// Shows that Y assembled in compressed columns straight from the incidence
+// columns is, to the last bit, the entries' Y compressed: the same places, each
+// sum taken in the same order from zero.
+TEST(NetworkEngine, ColumnAssemblyEqualsTheCompressedEntries) {
+  auto expect_same_bits = [](const SparseMatrix& A, const SparseMatrix& B) {
+    ASSERT_EQ(A.n, B.n);
+    ASSERT_EQ(A.p, B.p);
+    ASSERT_EQ(A.i, B.i);
+    ASSERT_EQ(A.x.size(), B.x.size());
+    for (size_t q = 0; q < A.x.size(); ++q) {
+      EXPECT_EQ(std::memcmp(&A.x[q], &B.x[q], sizeof(Complex)), 0) << "entry " << q << ": " << A.x[q] << " " << B.x[q];
+    }
+  };
+
+  // Nodes 1 and 2 joined by three branches, one of them the other way round,
+  // whose admittances give another sum in another order; a branch of
+  // admittance 0, whose -0 entry summed from zero is +0; a branch with both
+  // ends at node 3 (only its -1), one written with both ends there, one out of
+  // service; node 6 isolated.
+  NetworkModel m;
+  m.NN = {11, 12, 13, 14, 15, 16};
+  m.C = {{1, 2}, {2, 1}, {0, 3}, {1, 2}, {4, 5}, {0, 0}, {3, 3}, {2, 4}, {5, 3}};
+  const std::vector<Complex> invZB = {Complex(1e16, -1e16), Complex(1, -1),     Complex(0, -2),
+                                      Complex(-1e16, 1e16), Complex(0, 0),      Complex(7, 7),
+                                      Complex(0.1, 0.3),    Complex(-0.0, 2),   Complex(0.5, -4)};
+  m.ZN = {Complex(0, 10000), Complex(-1e16, 0), 0.0, Complex(0, -0.0), 0.0, Complex(0, 1)};
+  expect_same_bits(nodal_admittance_columns(m, invZB), compress(nodal_admittance(m, invZB)));
+  EXPECT_EQ(nodal_admittance_columns(m, invZB).x[1], Complex(0, 0)) << "Y(2, 1): (0 − 1e16 − 1) + 1e16, in branch order";
+
+  // Generated networks with parallel branches, branches with both ends at one
+  // node, branches out of service and an isolated node; a node of many branches.
+  for (const unsigned seed : {21u, 22u}) {
+    SCOPED_TRACE(seed);
+    FakeSession f;
+    std::string star;
+    for (int k = 0; k < 60; ++k) star += "B " + std::to_string(5000 + k) + " 150 " + std::to_string(101 + (k * 7) % 300) + " 1 0.01 0.1 S\n";
+    load_records(f, generated_network(300, seed, seed == 22u ? star : ""));
+    tie_to_ground(f.s.model, f.s.model.node_row(160));
+    const std::vector<Complex> y = invert_diagonal(f.s.model.ZB).value;
+    expect_same_bits(nodal_admittance_columns(f.s.model, y), compress(nodal_admittance(f.s.model, y)));
   }
 }
 

@@ -4,6 +4,7 @@
 // elimination tree gives (the paths from each C(i, k) up to k), in topological
 // order; then L(k, i) = y(i) / D(i) and D(k) = C(k, k) − Σ L(k, i)·y(i). No
 // conjugation anywhere: C is complex symmetric.
+#include "numeric/complex_division.h"
 #include "numeric/pivot_rule.h"
 #include "numeric/sparse_kernel.h"
 #include "numeric/sparse_matrix.h"
@@ -47,7 +48,7 @@ NumericLDL factor_ldl(const SparseMatrix& A, const SymbolicLDL& S) {
       for (size_t q = static_cast<size_t>(S.Lp[i]); q < end; ++q) {
         y[static_cast<size_t>(F.Li[q])] -= times(F.Lx[q], yi);  // y = y − L(:, i)·y(i)
       }
-      const Complex l = yi / F.D[i];  // L(k, i)
+      const Complex l = divide(yi, F.D[i]);  // L(k, i)
       d -= times(l, yi);              // D(k) = C(k, k) − Σ L(k, i)·y(i)
       F.Li[end] = static_cast<int>(k);
       F.Lx[end] = l;

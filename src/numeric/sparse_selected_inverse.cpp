@@ -11,6 +11,7 @@
 // in one pass down column k as the rows ascend; where they run on together
 // there (a supernode: the usual case in the dense end of the factor) no search
 // is needed. The work is about that of the factorization, the memory that of L.
+#include "numeric/complex_division.h"
 #include "numeric/sparse_kernel.h"
 #include "numeric/sparse_matrix.h"
 
@@ -56,7 +57,7 @@ SelectedInverse selected_inverse(const SymbolicLDL& S, const NumericLDL& F) {
       sum[a] += row_k;
     }
 
-    Complex diagonal = Complex(1.0) / F.D[j];
+    Complex diagonal = divide(1.0, F.D[j]);
     for (size_t a = 0; a < m; ++a) {
       Z.Zx[first + a] = sum[a];                     // Z(i, j)
       diagonal -= times(F.Lx[first + a], sum[a]);   // 1/D(j) − Σ L(k, j)·Z(k, j)

@@ -1,4 +1,5 @@
 // x = inv(A)·b = Pᵀ·inv(Lᵀ)·inv(D)·inv(L)·P·b from the factor of P·A·Pᵀ
+#include "numeric/complex_division.h"
 #include "numeric/sparse_kernel.h"
 #include "numeric/sparse_matrix.h"
 
@@ -14,7 +15,7 @@ void solve_ldl(const SymbolicLDL& S, const NumericLDL& F, std::vector<Complex>& 
       x[static_cast<size_t>(F.Li[static_cast<size_t>(q)])] -= times(F.Lx[static_cast<size_t>(q)], xj);
     }
   }
-  for (size_t j = 0; j < n; ++j) x[j] /= F.D[j];  // x = inv(D)·x
+  for (size_t j = 0; j < n; ++j) x[j] = divide(x[j], F.D[j]);  // x = inv(D)·x
   for (size_t j = n; j-- > 0;) {                  // x = inv(Lᵀ)·x
     Complex xj = x[j];
     for (int q = S.Lp[j]; q < S.Lp[j + 1]; ++q) {

@@ -118,31 +118,39 @@ SparseMatrix nodal_admittance_columns(const NetworkModel& m, const std::vector<C
 }
 
 bool has_ungrounded_group(const NetworkModel& m) {
-  // Union-find over the in-service branches (0-based nodes); a group is
-  // grounded when one of its nodes is.
+  // Union-find over the in-service branches (0-based nodes), each group kept
+  // under its smallest node, so that root[k] <= k: one pass in node order then
+  // takes every node to its group's root, and gathers there whether a node of
+  // the group is tied to ground.
   const size_t n = static_cast<size_t>(m.node_count());
-  std::vector<size_t> root(n);
-  for (size_t k = 0; k < n; ++k) root[k] = k;
-  auto find = [&root](size_t k) {
-    while (root[k] != k) k = root[k] = root[root[k]];  // halving the path on the way up
+  std::vector<int> root(n);
+  std::vector<char> grounded(n);
+  for (size_t k = 0; k < n; ++k) {
+    root[k] = static_cast<int>(k);
+    grounded[k] = m.ZN[k] != Complex{};
+  }
+  auto find = [&root](int k) {
+    while (root[static_cast<size_t>(k)] != k) {
+      k = root[static_cast<size_t>(k)] = root[static_cast<size_t>(root[static_cast<size_t>(k)])];  // halving the path
+    }
     return k;
   };
-  std::vector<bool> grounded(n, false);
-  for (size_t k = 0; k < n; ++k) grounded[k] = m.ZN[k] != Complex{};
   for (const IncidenceColumn& column : m.C) {
-    const size_t s = static_cast<size_t>(column.sending_row), r = static_cast<size_t>(column.receiving_row);
+    const int s = column.sending_row, r = column.receiving_row;
     if (s && r) {
-      root[find(s - 1)] = find(r - 1);
+      const int a = find(s - 1), b = find(r - 1);
+      root[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
     } else if (s || r) {
-      grounded[(s ? s : r) - 1] = true;  // both ends at one node
+      grounded[static_cast<size_t>((s ? s : r) - 1)] = true;  // both ends at one node
     }
   }
-  std::vector<bool> group_grounded(n, false);
   for (size_t k = 0; k < n; ++k) {
-    if (grounded[k]) group_grounded[find(k)] = true;
+    const size_t group = static_cast<size_t>(root[static_cast<size_t>(root[k])]);  // root[k] <= k is final
+    root[k] = static_cast<int>(group);
+    if (grounded[k]) grounded[group] = true;
   }
   for (size_t k = 0; k < n; ++k) {
-    if (!group_grounded[find(k)]) return true;
+    if (root[k] == static_cast<int>(k) && !grounded[k]) return true;
   }
   return false;
 }

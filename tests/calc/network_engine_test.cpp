@@ -223,6 +223,74 @@ TEST(NetworkEngine, GroupWithoutGroundOnTheBranchGraph) {
   }
 }
 
+// Shows that the ground check agrees with a search of the branch graph on
+// drawn networks: a path through the nodes in a drawn order, its branches
+// given in a drawn order (long chains in the union-find), with a few more
+// branches, one tie to ground, and now and then a branch with both ends at one
+// node, one out of service, one written with one node at both ends, or a path
+// branch left out, which may leave a group without ground.
+TEST(NetworkEngine, GroundCheckEqualsASearchOfTheGraph) {
+  std::mt19937 random(31);
+  int ungrounded_networks = 0;
+  for (int draw = 0; draw < 400; ++draw) {
+    const int n = 30;
+    std::uniform_int_distribution<int> node(1, n), pick(0, 9);
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k + 1;
+    std::shuffle(order.begin(), order.end(), random);
+    NetworkModel m;
+    m.NN.resize(static_cast<size_t>(n));
+    m.ZN.assign(static_cast<size_t>(n), Complex{});
+    m.ZN[static_cast<size_t>(node(random) - 1)] = Complex(0, draw % 2 ? 1.0 : -0.5);
+    for (int k = 0; k + 1 < n; ++k) {
+      if (draw % 3 == 0 && pick(random) == 0) continue;  // left out
+      m.C.push_back({order[static_cast<size_t>(k)], order[static_cast<size_t>(k) + 1]});
+    }
+    for (int extra = pick(random); extra > 0; --extra) {
+      const int p = pick(random);
+      if (p == 0) m.C.push_back({0, node(random)});       // both ends at one node
+      else if (p == 1) m.C.push_back({0, 0});             // out of service
+      else if (p == 2) m.C.push_back({order[0], order[0]});  // one node written twice: no tie
+      else m.C.push_back({node(random), node(random)});
+    }
+    std::shuffle(m.C.begin(), m.C.end(), random);
+
+    // The reference: each group found by a search from its first node.
+    std::vector<std::vector<int>> next(static_cast<size_t>(n) + 1);
+    std::vector<bool> tied(static_cast<size_t>(n) + 1, false);
+    for (int k = 1; k <= n; ++k) tied[static_cast<size_t>(k)] = m.ZN[static_cast<size_t>(k - 1)] != Complex{};
+    for (const IncidenceColumn& c : m.C) {
+      if (c.sending_row && c.receiving_row) {
+        next[static_cast<size_t>(c.sending_row)].push_back(c.receiving_row);
+        next[static_cast<size_t>(c.receiving_row)].push_back(c.sending_row);
+      } else if (c.receiving_row) {
+        tied[static_cast<size_t>(c.receiving_row)] = true;
+      }
+    }
+    std::vector<bool> seen(static_cast<size_t>(n) + 1, false);
+    bool ungrounded = false;
+    for (int first = 1; first <= n; ++first) {
+      if (seen[static_cast<size_t>(first)]) continue;
+      std::vector<int> stack = {first};
+      seen[static_cast<size_t>(first)] = true;
+      bool grounded = false;
+      while (!stack.empty()) {
+        const int k = stack.back();
+        stack.pop_back();
+        grounded = grounded || tied[static_cast<size_t>(k)];
+        for (int j : next[static_cast<size_t>(k)]) {
+          if (!seen[static_cast<size_t>(j)]) seen[static_cast<size_t>(j)] = true, stack.push_back(j);
+        }
+      }
+      ungrounded = ungrounded || !grounded;
+    }
+    ASSERT_EQ(has_ungrounded_group(m), ungrounded) << "draw " << draw;
+    ungrounded_networks += ungrounded;
+  }
+  EXPECT_GT(ungrounded_networks, 40) << "draws of both kinds";
+  EXPECT_LT(ungrounded_networks, 360) << "draws of both kinds";
+}
+
 TEST(NetworkEngine, UngroundedGroupWarnsOnceAndSmallNetworksUseTheDenseFacility) {
   // Nodes 3 and 4 have no path to the tie at node 1: a warning whatever the
   // pivots, and the dense facility's values.

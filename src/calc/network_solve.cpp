@@ -42,78 +42,97 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
 SparseMatrix nodal_admittance_columns(const NetworkModel& m, const std::vector<Complex>& invZB) {
   // The entries at a place (k, k) are y(i) of each branch with an end at k, in
   // branch order, then ZN(k); those at (s, r), s ≠ r, are −y(i) of each branch
-  // between s and r, in branch order, whichever end sends. So the diagonal sums
-  // run over the branches once, and each column's other places are the
-  // branches at its node, sorted by the row of their other end and then by
-  // branch: a key row·2^32 + branch, the same order as compress's stable sort.
+  // between s and r, in branch order, whichever end sends. So the branches at
+  // each node are listed in branch order, and the nodes are then taken in
+  // order: node r sums its diagonal over its list and places it in column r,
+  // and appends −y(i) in row r of the column of each branch's other end. Each
+  // column thus gets its rows ascending, the diagonal in its place, and the
+  // branches between two nodes side by side in branch order, summed there from
+  // zero as compress sums the entries.
   const size_t n = static_cast<size_t>(m.node_count());
-  std::vector<Complex> diagonal(n);          // 0 + y + y ..., as compress sums from zero
-  std::vector<int> start(n + 1, 0);          // first key of each column
-  for (size_t b = 0; b < m.C.size(); ++b) {
-    const int s = m.C[b].sending_row, r = m.C[b].receiving_row;
-    const Complex y = invZB[b];
-    if (s) diagonal[static_cast<size_t>(s - 1)] += y;
-    if (r) diagonal[static_cast<size_t>(r - 1)] += y;
-    if (s && s == r) {  // not made by the model build; its -y entries fall on the diagonal too
-      diagonal[static_cast<size_t>(s - 1)] += -y;
-      diagonal[static_cast<size_t>(s - 1)] += -y;
-    } else if (s && r) {
-      ++start[static_cast<size_t>(s)];
-      ++start[static_cast<size_t>(r)];
+  struct End {
+    int other;  // the node at the other end, 0-based; kOneEnd or kOneNodeTwice
+    int branch;
+  };
+  constexpr int kOneEnd = -1;        // only its -1 entry: y(i) on the diagonal
+  constexpr int kOneNodeTwice = -2;  // both ends written as one node: y, y, −y, −y there
+  std::vector<int> start(n + 1, 0);  // first end of each node's list
+  for (const IncidenceColumn& column : m.C) {
+    const int s = column.sending_row, r = column.receiving_row;
+    if (s && r && s != r) ++start[static_cast<size_t>(s)];
+    if (s || r) ++start[static_cast<size_t>(r ? r : s)];
+  }
+  for (size_t k = 0; k < n; ++k) start[k + 1] += start[k];
+  std::vector<End> ends(static_cast<size_t>(start[n]));
+  {
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (size_t b = 0; b < m.C.size(); ++b) {
+      const int s = m.C[b].sending_row, r = m.C[b].receiving_row, branch = static_cast<int>(b);
+      if (s && r && s != r) {
+        ends[static_cast<size_t>(next[static_cast<size_t>(s - 1)]++)] = {r - 1, branch};
+        ends[static_cast<size_t>(next[static_cast<size_t>(r - 1)]++)] = {s - 1, branch};
+      } else if (s || r) {
+        ends[static_cast<size_t>(next[static_cast<size_t>((r ? r : s) - 1)]++)] = {s == r ? kOneNodeTwice : kOneEnd, branch};
+      }
     }
   }
-  for (size_t k = 0; k < n; ++k) {
-    diagonal[k] += m.ZN[k];
-    start[k + 1] += start[k];
-  }
 
-  std::vector<std::uint64_t> keys(static_cast<size_t>(start[n]));
-  std::vector<int> next(start.begin(), start.end() - 1);
-  auto key = [](int row, size_t branch) { return std::uint64_t(row - 1) << 32 | branch; };
-  for (size_t b = 0; b < m.C.size(); ++b) {
-    const int s = m.C[b].sending_row, r = m.C[b].receiving_row;
-    if (!s || !r || s == r) continue;
-    keys[static_cast<size_t>(next[static_cast<size_t>(s - 1)]++)] = key(r, b);
-    keys[static_cast<size_t>(next[static_cast<size_t>(r - 1)]++)] = key(s, b);
-  }
-
+  // Column j holds its diagonal and one place for each node its list reaches,
+  // counted first by marking each node reached (in last_row). Then a column's
+  // next place and the row last placed in it are kept together, as the
+  // columns are reached in no order.
   SparseMatrix Y;
   Y.n = static_cast<int>(n);
   Y.p.resize(n + 1);
-  Y.i.reserve(n + keys.size());
-  Y.x.reserve(n + keys.size());
+  struct Fill {
+    int next;
+    int last_row;
+  };
+  std::vector<Fill> fill(n, {0, -1});
   for (size_t j = 0; j < n; ++j) {
-    const auto first = keys.begin() + start[j], last = keys.begin() + start[j + 1];
-    if (last - first > 32) {
-      std::sort(first, last);  // a node of many branches; the keys are distinct
-    } else {
-      for (auto q = first + 1; q < last; ++q) {
-        const std::uint64_t k = *q;
-        auto at = q;
-        for (; at > first && k < *(at - 1); --at) *at = *(at - 1);
-        *at = k;
+    int places = 1;
+    for (int e = start[j]; e < start[j + 1]; ++e) {
+      const int other = ends[static_cast<size_t>(e)].other;
+      if (other >= 0 && fill[static_cast<size_t>(other)].last_row != static_cast<int>(j)) {
+        fill[static_cast<size_t>(other)].last_row = static_cast<int>(j);
+        ++places;
       }
     }
-    Y.p[j] = static_cast<int>(Y.i.size());
-    bool diagonal_placed = false;
-    for (auto q = first; q < last;) {
-      const int row = static_cast<int>(*q >> 32);
-      if (!diagonal_placed && row > static_cast<int>(j)) {
-        Y.i.push_back(static_cast<int>(j));
-        Y.x.push_back(diagonal[j]);
-        diagonal_placed = true;
-      }
-      Complex sum{};
-      for (; q < last && static_cast<int>(*q >> 32) == row; ++q) sum += -invZB[static_cast<size_t>(*q & 0xffffffffu)];
-      Y.i.push_back(row);
-      Y.x.push_back(sum);
-    }
-    if (!diagonal_placed) {
-      Y.i.push_back(static_cast<int>(j));
-      Y.x.push_back(diagonal[j]);
-    }
+    Y.p[j + 1] = Y.p[j] + places;
   }
-  Y.p[n] = static_cast<int>(Y.i.size());
+  for (size_t j = 0; j < n; ++j) fill[j] = {Y.p[j], -1};
+  Y.i.resize(static_cast<size_t>(Y.p[n]));
+  Y.x.resize(static_cast<size_t>(Y.p[n]));
+  int* const rows = Y.i.data();
+  Complex* const values = Y.x.data();
+  for (size_t r = 0; r < n; ++r) {
+    const int row = static_cast<int>(r);
+    Complex diagonal{};  // 0 + y + y ..., as compress sums from zero
+    for (int e = start[r]; e < start[r + 1]; ++e) {
+      const End end = ends[static_cast<size_t>(e)];
+      const Complex& y = invZB[static_cast<size_t>(end.branch)];
+      diagonal += y;
+      if (end.other == kOneNodeTwice) {
+        diagonal += y;
+        diagonal -= y;
+        diagonal -= y;
+      } else if (end.other >= 0) {
+        // Row r of the other end's column, after its rows before r; a branch
+        // parallel to the one just placed adds to it (x − y is x + (−y) to the bit).
+        Fill& column = fill[static_cast<size_t>(end.other)];
+        if (column.last_row == row) {
+          values[column.next - 1] -= y;
+        } else {
+          rows[column.next] = row;
+          values[column.next++] = Complex{} - y;
+          column.last_row = row;
+        }
+      }
+    }
+    diagonal += m.ZN[r];
+    rows[fill[r].next] = row;
+    values[fill[r].next++] = diagonal;
+  }
   return Y;
 }
 

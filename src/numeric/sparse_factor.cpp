@@ -6,7 +6,6 @@
 // conjugation anywhere: C is complex symmetric.
 #include "numeric/complex_division.h"
 #include "numeric/pivot_rule.h"
-#include "numeric/sparse_kernel.h"
 #include "numeric/sparse_matrix.h"
 
 namespace orv {
@@ -38,23 +37,30 @@ NumericLDL factor_ldl(const SparseMatrix& A, const SymbolicLDL& S) {
       while (length > 0) pattern[--top] = pattern[--length];
     }
 
-    Complex d = y[k];
-    y[k] = Complex{};
+    // The products on the parts, as times() forms them: y(i) and D(k) held in
+    // doubles stay in registers, where a std::complex copy went through the stack.
+    double* const yv = reinterpret_cast<double*>(y.data());
+    double dr = yv[2 * k], di = yv[2 * k + 1];
+    yv[2 * k] = yv[2 * k + 1] = 0.0;
     for (; top < n; ++top) {
       const size_t i = static_cast<size_t>(pattern[top]);
-      const Complex yi = y[i];
-      y[i] = Complex{};
+      const double yr = yv[2 * i], yi = yv[2 * i + 1];
+      yv[2 * i] = yv[2 * i + 1] = 0.0;
       const size_t end = static_cast<size_t>(S.Lp[i] + filled[i]);
-      for (size_t q = static_cast<size_t>(S.Lp[i]); q < end; ++q) {
-        y[static_cast<size_t>(F.Li[q])] -= times(F.Lx[q], yi);  // y = y − L(:, i)·y(i)
+      for (size_t q = static_cast<size_t>(S.Lp[i]); q < end; ++q) {  // y = y − L(:, i)·y(i)
+        const size_t t = static_cast<size_t>(F.Li[q]);
+        const double lr = F.Lx[q].real(), li = F.Lx[q].imag();
+        yv[2 * t] -= lr * yr - li * yi;
+        yv[2 * t + 1] -= lr * yi + li * yr;
       }
-      const Complex l = divide(yi, F.D[i]);  // L(k, i)
-      d -= times(l, yi);              // D(k) = C(k, k) − Σ L(k, i)·y(i)
+      const Complex l = divide(Complex(yr, yi), F.D[i]);  // L(k, i)
+      dr -= l.real() * yr - l.imag() * yi;                // D(k) = C(k, k) − Σ L(k, i)·y(i)
+      di -= l.real() * yi + l.imag() * yr;
       F.Li[end] = static_cast<int>(k);
       F.Lx[end] = l;
       ++filled[i];
     }
-    F.D[k] = rule.apply(d);
+    F.D[k] = rule.apply(Complex(dr, di));
   }
   F.singular = rule.warned();
   return F;

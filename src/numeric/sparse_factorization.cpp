@@ -11,7 +11,9 @@
 namespace orv {
 
 SparseFactorization::SparseFactorization(const SparseMatrix& A)
-    : S_(analyse_ldl(A, elimination_order(A))), F_(factor_ldl(A, S_)) {}
+    : S_(analyse_ldl(A, elimination_order(A))), F_(factor_ldl(A, S_)) {
+  S_.rows = EliminationRows{};  // needed by the numeric factor alone
+}
 
 std::vector<Complex> SparseFactorization::solve(const std::vector<Complex>& b) const {
   const long n = order();

@@ -37,19 +37,21 @@ inline std::complex<double> divide(std::complex<double> a, std::complex<double> 
   using division_detail::ordinary_or_zero;
   const double ar = a.real(), ai = a.imag(), br = b.real(), bi = b.imag();
   if (ordinary_or_zero(ar) && ordinary_or_zero(ai)) {
+    // With b real or imaginary the library's ratio is ±0 and its denominator
+    // ±0·±0 + b's other part, which is that part exactly: it is taken as such.
     if (std::fabs(br) < std::fabs(bi)) {
+      if (br == 0.0 && ordinary(bi)) return {(br * (ar / bi) + ai) / bi, (br * (ai / bi) - ar) / bi};
       const double ratio = br / bi;
-      if (ordinary(bi) && (br == 0.0 || ordinary(ratio))) {
+      if (ordinary(bi) && ordinary(ratio)) {
         const double denom = br * ratio + bi;
-        if (br != 0.0) return {(ar * ratio + ai) / denom, (ai * ratio - ar) / denom};
-        return {(br * (ar / bi) + ai) / denom, (br * (ai / bi) - ar) / denom};
+        return {(ar * ratio + ai) / denom, (ai * ratio - ar) / denom};
       }
     } else {
+      if (bi == 0.0 && ordinary(br)) return {(ar + bi * (ai / br)) / br, (ai - bi * (ar / br)) / br};
       const double ratio = bi / br;
-      if (ordinary(br) && (bi == 0.0 || ordinary(ratio))) {
+      if (ordinary(br) && ordinary(ratio)) {
         const double denom = bi * ratio + br;
-        if (bi != 0.0) return {(ai * ratio + ar) / denom, (ai - ar * ratio) / denom};
-        return {(ar + bi * (ai / br)) / denom, (ai - bi * (ar / br)) / denom};
+        return {(ai * ratio + ar) / denom, (ai - ar * ratio) / denom};
       }
     }
   }

@@ -9,25 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "app/main_program.h"
-#include "null_console.h"
 #include "calc/network_solve.h"
-#include "front/record_reader.h"
+#include "loaded_model.h"
+#include "numeric/matrix_ops.h"
 #include "numeric/minimum_degree.h"
 #include "numeric/sparse_matrix.h"
 
 namespace {
 
-orv::bench::NullConsole g_console;
-
-// Y of the network in `path`, with every branch's admittance, compressed.
+// Y of the network in `path`, with every branch's admittance.
 orv::SparseMatrix* nodal_pattern(const std::string& path) {
-  orv::Session s(g_console, orv::shell_runner(), orv::system_clock(), orv::host_file_system());
-  orv::set_run_settings(s.settings);
-  s.settings.mDIR = "./";  // the echo file lands in the working directory
-  orv::read_token_data(s, path);
-  const orv::NetworkFactor factor(s.model);
-  return new orv::SparseMatrix(orv::compress(orv::nodal_admittance(s.model, factor.branch_admittances())));
+  const orv::NetworkModel m = orv::bench::loaded_model(path);
+  return new orv::SparseMatrix(orv::nodal_admittance_columns(m, orv::invert_diagonal(m.ZB).value));
 }
 
 std::vector<int> amd(const orv::SparseMatrix& A) {

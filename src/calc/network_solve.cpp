@@ -2,6 +2,8 @@
 // the factors, f from the branch ends.
 #include "calc/network_solve.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -37,32 +39,137 @@ MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>
   return Y;
 }
 
-bool has_ungrounded_group(const NetworkModel& m) {
-  // Union-find over the in-service branches (0-based nodes); a group is
-  // grounded when one of its nodes is.
+SparseMatrix nodal_admittance_columns(const NetworkModel& m, const std::vector<Complex>& invZB) {
+  // The entries at a place (k, k) are y(i) of each branch with an end at k, in
+  // branch order, then ZN(k); those at (s, r), s ≠ r, are −y(i) of each branch
+  // between s and r, in branch order, whichever end sends. So the branches at
+  // each node are listed in branch order, and the nodes are then taken in
+  // order: node r sums its diagonal over its list and places it in column r,
+  // and appends −y(i) in row r of the column of each branch's other end. Each
+  // column thus gets its rows ascending, the diagonal in its place, and the
+  // branches between two nodes side by side in branch order, summed there from
+  // zero as compress sums the entries.
   const size_t n = static_cast<size_t>(m.node_count());
-  std::vector<size_t> root(n);
-  for (size_t k = 0; k < n; ++k) root[k] = k;
-  auto find = [&root](size_t k) {
-    while (root[k] != k) k = root[k] = root[root[k]];  // halving the path on the way up
-    return k;
+  struct End {
+    int other;  // the node at the other end, 0-based; kOneEnd or kOneNodeTwice
+    int branch;
   };
-  std::vector<bool> grounded(n, false);
-  for (size_t k = 0; k < n; ++k) grounded[k] = m.ZN[k] != Complex{};
+  constexpr int kOneEnd = -1;        // only its -1 entry: y(i) on the diagonal
+  constexpr int kOneNodeTwice = -2;  // both ends written as one node: y, y, −y, −y there
+  std::vector<int> start(n + 1, 0);  // first end of each node's list
   for (const IncidenceColumn& column : m.C) {
-    const size_t s = static_cast<size_t>(column.sending_row), r = static_cast<size_t>(column.receiving_row);
-    if (s && r) {
-      root[find(s - 1)] = find(r - 1);
-    } else if (s || r) {
-      grounded[(s ? s : r) - 1] = true;  // both ends at one node
+    const int s = column.sending_row, r = column.receiving_row;
+    if (s && r && s != r) ++start[static_cast<size_t>(s)];
+    if (s || r) ++start[static_cast<size_t>(r ? r : s)];
+  }
+  for (size_t k = 0; k < n; ++k) start[k + 1] += start[k];
+  std::vector<End> ends(static_cast<size_t>(start[n]));
+  {
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (size_t b = 0; b < m.C.size(); ++b) {
+      const int s = m.C[b].sending_row, r = m.C[b].receiving_row, branch = static_cast<int>(b);
+      if (s && r && s != r) {
+        ends[static_cast<size_t>(next[static_cast<size_t>(s - 1)]++)] = {r - 1, branch};
+        ends[static_cast<size_t>(next[static_cast<size_t>(r - 1)]++)] = {s - 1, branch};
+      } else if (s || r) {
+        ends[static_cast<size_t>(next[static_cast<size_t>((r ? r : s) - 1)]++)] = {s == r ? kOneNodeTwice : kOneEnd, branch};
+      }
     }
   }
-  std::vector<bool> group_grounded(n, false);
+
+  // Column j holds its diagonal and one place for each node its list reaches,
+  // counted first by marking each node reached (in last_row). Then a column's
+  // next place and the row last placed in it are kept together, as the
+  // columns are reached in no order.
+  SparseMatrix Y;
+  Y.n = static_cast<int>(n);
+  Y.p.resize(n + 1);
+  struct Fill {
+    int next;
+    int last_row;
+  };
+  std::vector<Fill> fill(n, {0, -1});
+  for (size_t j = 0; j < n; ++j) {
+    int places = 1;
+    for (int e = start[j]; e < start[j + 1]; ++e) {
+      const int other = ends[static_cast<size_t>(e)].other;
+      if (other >= 0 && fill[static_cast<size_t>(other)].last_row != static_cast<int>(j)) {
+        fill[static_cast<size_t>(other)].last_row = static_cast<int>(j);
+        ++places;
+      }
+    }
+    Y.p[j + 1] = Y.p[j] + places;
+  }
+  for (size_t j = 0; j < n; ++j) fill[j] = {Y.p[j], -1};
+  Y.i.resize(static_cast<size_t>(Y.p[n]));
+  Y.x.resize(static_cast<size_t>(Y.p[n]));
+  int* const rows = Y.i.data();
+  Complex* const values = Y.x.data();
+  for (size_t r = 0; r < n; ++r) {
+    const int row = static_cast<int>(r);
+    Complex diagonal{};  // 0 + y + y ..., as compress sums from zero
+    for (int e = start[r]; e < start[r + 1]; ++e) {
+      const End end = ends[static_cast<size_t>(e)];
+      const Complex& y = invZB[static_cast<size_t>(end.branch)];
+      diagonal += y;
+      if (end.other == kOneNodeTwice) {
+        diagonal += y;
+        diagonal -= y;
+        diagonal -= y;
+      } else if (end.other >= 0) {
+        // Row r of the other end's column, after its rows before r; a branch
+        // parallel to the one just placed adds to it (x − y is x + (−y) to the bit).
+        Fill& column = fill[static_cast<size_t>(end.other)];
+        if (column.last_row == row) {
+          values[column.next - 1] -= y;
+        } else {
+          rows[column.next] = row;
+          values[column.next++] = Complex{} - y;
+          column.last_row = row;
+        }
+      }
+    }
+    diagonal += m.ZN[r];
+    rows[fill[r].next] = row;
+    values[fill[r].next++] = diagonal;
+  }
+  return Y;
+}
+
+bool has_ungrounded_group(const NetworkModel& m) {
+  // Union-find over the in-service branches (0-based nodes), each group kept
+  // under its smallest node, so that root[k] <= k: one pass in node order then
+  // takes every node to its group's root, and gathers there whether a node of
+  // the group is tied to ground.
+  const size_t n = static_cast<size_t>(m.node_count());
+  std::vector<int> root(n);
+  std::vector<char> grounded(n);
   for (size_t k = 0; k < n; ++k) {
-    if (grounded[k]) group_grounded[find(k)] = true;
+    root[k] = static_cast<int>(k);
+    grounded[k] = m.ZN[k] != Complex{};
+  }
+  auto find = [&root](int k) {
+    while (root[static_cast<size_t>(k)] != k) {
+      k = root[static_cast<size_t>(k)] = root[static_cast<size_t>(root[static_cast<size_t>(k)])];  // halving the path
+    }
+    return k;
+  };
+  for (const IncidenceColumn& column : m.C) {
+    const int s = column.sending_row, r = column.receiving_row;
+    if (s && r) {
+      const int a = find(s - 1), b = find(r - 1);
+      root[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    } else if (s || r) {
+      grounded[static_cast<size_t>((s ? s : r) - 1)] = true;  // both ends at one node
+    }
   }
   for (size_t k = 0; k < n; ++k) {
-    if (!group_grounded[find(k)]) return true;
+    const size_t group = static_cast<size_t>(root[static_cast<size_t>(root[k])]);  // root[k] <= k is final
+    root[k] = static_cast<int>(group);
+    if (grounded[k]) grounded[group] = true;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (root[k] == static_cast<int>(k) && !grounded[k]) return true;
   }
   return false;
 }
@@ -86,8 +193,8 @@ NetworkFactor::NetworkFactor(const NetworkModel& m, Engine engine) : C_(m.C) {
   branches_singular_ = invZB.singular;
   ungrounded_ = has_ungrounded_group(m);
   dense_ = use_dense(engine, ungrounded_, m.node_count());
-  const MatrixEntries Y = nodal_admittance(m, invZB_);  // Y = ZN + C·inv(ZB)·Cᵀ
-  Y_ = dense_ ? factor_dense(Y) : factor_sparse(Y);
+  // Y = ZN + C·inv(ZB)·Cᵀ
+  Y_ = dense_ ? factor_dense(nodal_admittance(m, invZB_)) : factor_sparse(nodal_admittance_columns(m, invZB_));
 }
 
 std::vector<Complex> NetworkFactor::branch_currents(const std::vector<Complex>& e) const {

@@ -12,6 +12,7 @@
 
 #include "model/network_model.h"
 #include "numeric/factorization.h"
+#include "numeric/sparse_matrix.h"
 #include "services/session.h"
 
 namespace orv {
@@ -49,6 +50,12 @@ void tie_to_ground(NetworkModel& m, int row);
 /// in branch order, and ZN comes last. A column with only its -1 entry (a branch
 /// whose two ends are one node) adds y(i) to that node's diagonal alone.
 MatrixEntries nodal_admittance(const NetworkModel& m, const std::vector<Complex>& invZB);
+
+/// The same Y in compressed columns, assembled from the incidence columns
+/// without the entries: every place the entries give, each summed from zero in
+/// the order of the entries, so equal to compress(nodal_admittance(m, invZB))
+/// to the last bit.
+SparseMatrix nodal_admittance_columns(const NetworkModel& m, const std::vector<Complex>& invZB);
 
 /// True when in-service branches join a group of nodes none of which has a tie
 /// to ground: no ZN entry other than 0 and no branch whose two ends are one node.

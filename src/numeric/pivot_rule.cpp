@@ -3,7 +3,7 @@
 
 namespace orv {
 
-std::complex<double> PivotRule::apply(std::complex<double> pivot) {
+std::complex<double> PivotRule::apply_by_modulus(std::complex<double> pivot) {
   const double size = std::abs(pivot);
   if (size <= tolerance_) warned_ = true;
   if (size < kEpsilon) return pivot.real() < 0.0 ? -kEpsilon : kEpsilon;

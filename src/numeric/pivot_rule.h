@@ -1,6 +1,8 @@
 // The pivot rule that every inversion and solve of the facility shares.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <complex>
 
 namespace orv {
@@ -18,13 +20,22 @@ class PivotRule {
   explicit PivotRule(double frobenius_norm) : tolerance_(frobenius_norm * kEpsilon) {}
 
   /// The pivot to divide by.
-  std::complex<double> apply(std::complex<double> pivot);
+  std::complex<double> apply(std::complex<double> pivot) {
+    // |p| is at least the larger of |Re p| and |Im p| (the modulus rounds to a
+    // value no smaller), so a pivot whose larger part is above the tolerance
+    // and not below 2^-52 is kept without the modulus, as nearly every pivot is.
+    const double larger = std::max(std::fabs(pivot.real()), std::fabs(pivot.imag()));
+    if (larger > tolerance_ && larger >= kEpsilon) return pivot;
+    return apply_by_modulus(pivot);
+  }
 
   double tolerance() const { return tolerance_; }
   /// True once a pivot was at or below the tolerance.
   bool warned() const { return warned_; }
 
  private:
+  std::complex<double> apply_by_modulus(std::complex<double> pivot);
+
   double tolerance_;
   bool warned_ = false;
 };

@@ -11,7 +11,9 @@
 namespace orv {
 
 SparseFactorization::SparseFactorization(const SparseMatrix& A)
-    : S_(analyse_ldl(A, elimination_order(A))), F_(factor_ldl(A, S_)) {}
+    : S_(analyse_ldl(A, elimination_order(A))), F_(factor_ldl(A, S_)) {
+  S_.rows = EliminationRows{};  // needed by the numeric factor alone
+}
 
 std::vector<Complex> SparseFactorization::solve(const std::vector<Complex>& b) const {
   const long n = order();
@@ -66,8 +68,8 @@ std::vector<Complex> SparseFactorization::inverse_entries(const std::vector<Plac
   return values;
 }
 
-std::unique_ptr<Factorization> factor_sparse(const MatrixEntries& Y) {
-  return std::make_unique<SparseFactorization>(compress(Y));
-}
+std::unique_ptr<Factorization> factor_sparse(const MatrixEntries& Y) { return factor_sparse(compress(Y)); }
+
+std::unique_ptr<Factorization> factor_sparse(const SparseMatrix& Y) { return std::make_unique<SparseFactorization>(Y); }
 
 }  // namespace orv

@@ -37,5 +37,7 @@ class SparseFactorization final : public Factorization {
 
 /// The sparse factorization of Y.
 std::unique_ptr<Factorization> factor_sparse(const MatrixEntries& Y);
+/// The same of Y in compressed columns, symmetric in pattern and values.
+std::unique_ptr<Factorization> factor_sparse(const SparseMatrix& Y);
 
 }  // namespace orv

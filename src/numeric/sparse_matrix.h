@@ -42,6 +42,16 @@ std::vector<int> elimination_order(const SparseMatrix& A, std::vector<int> fill_
 /// elimination_order(A, fill_reducing_order(A)).
 std::vector<int> elimination_order(const SparseMatrix& A);
 
+/// The rows of C and of L in the order that the numeric factor takes them,
+/// gathered by the analysis on its way through the elimination tree, so that
+/// the factor reads them in sequence: row k of C up to its diagonal (its
+/// columns, and the places of their values in A.x, in the order of A's
+/// column), and the columns of row k of L, the last to be taken first.
+struct EliminationRows {
+  std::vector<int> Cp, Ci, Cq;  // n + 1 row starts; column in C; place of the value in A.x
+  std::vector<int> Rp, Ri;      // n + 1 row starts; column of L
+};
+
 /// The symbolic factor of C = P·A·Pᵀ: its elimination tree and the pattern
 /// sizes of the columns of L.
 struct SymbolicLDL {
@@ -49,9 +59,11 @@ struct SymbolicLDL {
   std::vector<int> Pinv;    // Pinv[P[k]] = k
   std::vector<int> parent;  // parent of column k in the elimination tree, -1 at a root
   std::vector<int> Lp;      // n + 1 column starts of L (below the diagonal)
+  EliminationRows rows;     // for factor_ldl; may be emptied once it has run
 };
 
-/// The elimination tree and column counts of P·A·Pᵀ; A symmetric in pattern.
+/// The elimination tree and column counts of P·A·Pᵀ, and its rows for the
+/// numeric factor; A symmetric in pattern.
 SymbolicLDL analyse_ldl(const SparseMatrix& A, std::vector<int> P);
 
 /// C = L·D·Lᵀ with L unit lower triangular (its diagonal not stored, rows of a
@@ -63,8 +75,8 @@ struct NumericLDL {
   bool singular = false;  // a pivot at or below ||A||_F·2^-52
 };
 
-/// The numbers of the factor on the symbolic one, without pivoting, each pivot
-/// under the pivot rule of numeric/pivot_rule.h.
+/// The numbers of the factor on the symbolic one (its rows included), without
+/// pivoting, each pivot under the pivot rule of numeric/pivot_rule.h.
 NumericLDL factor_ldl(const SparseMatrix& A, const SymbolicLDL& S);
 
 /// b = inv(A)·b in place from the factor; b holds one value per row.

@@ -44,14 +44,22 @@ std::vector<int> fill_reducing_order(const SparseMatrix& A) {
 
 std::vector<int> elimination_order(const SparseMatrix& A, std::vector<int> P) {
   const int n = A.n;
-  std::vector<bool> last(static_cast<size_t>(n), false);
+  std::vector<char> last(static_cast<size_t>(n), false);
   for (int j = 0; j < n; ++j) {
+    // The row's size Σ |a| is at least Σ max(|Re a|, |Im a|), each modulus and
+    // each rounded sum being no smaller: a sum at or below √ε of that bound is
+    // not above √ε of the size, and the moduli are needed only beyond it.
+    const int first = A.p[static_cast<size_t>(j)], end = A.p[static_cast<size_t>(j) + 1];
     Complex sum{};
-    double size = 0.0;
-    for (int q = A.p[static_cast<size_t>(j)]; q < A.p[static_cast<size_t>(j) + 1]; ++q) {
-      sum += A.x[static_cast<size_t>(q)];
-      size += std::abs(A.x[static_cast<size_t>(q)]);
+    double bound = 0.0;
+    for (int q = first; q < end; ++q) {
+      const Complex a = A.x[static_cast<size_t>(q)];
+      sum += a;
+      bound += std::max(std::fabs(a.real()), std::fabs(a.imag()));
     }
+    if (sum.imag() <= 0x1p-26 * bound) continue;
+    double size = 0.0;
+    for (int q = first; q < end; ++q) size += std::abs(A.x[static_cast<size_t>(q)]);
     last[static_cast<size_t>(j)] = sum.imag() > 0x1p-26 * size;
   }
   std::stable_partition(P.begin(), P.end(), [&](int k) { return !last[static_cast<size_t>(k)]; });

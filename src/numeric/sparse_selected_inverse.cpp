@@ -11,6 +11,7 @@
 // in one pass down column k as the rows ascend; where they run on together
 // there (a supernode: the usual case in the dense end of the factor) no search
 // is needed. The work is about that of the factorization, the memory that of L.
+#include "numeric/complex_division.h"
 #include "numeric/sparse_kernel.h"
 #include "numeric/sparse_matrix.h"
 
@@ -30,8 +31,8 @@ SelectedInverse selected_inverse(const SymbolicLDL& S, const NumericLDL& F) {
 
     for (size_t a = 0; a < m; ++a) {
       const size_t k = static_cast<size_t>(F.Li[first + a]);
-      const Complex lk = F.Lx[first + a];
-      sum[a] -= times(Z.diagonal[k], lk);  // Z(k, k)·L(k, j)
+      const double lr = F.Lx[first + a].real(), li = F.Lx[first + a].imag();  // L(k, j)
+      subtract_product(sum[a], Z.diagonal[k], lr, li);  // Z(k, k)·L(k, j)
       // Each row s > k of column j, found in column k: Z(s, k) enters row s with
       // L(k, j), and, as Z(k, s), row k with L(s, j).
       if (a + 1 == m) continue;
@@ -43,23 +44,23 @@ SelectedInverse selected_inverse(const SymbolicLDL& S, const NumericLDL& F) {
         // The rows run on together in column k (one supernode): no search.
         const Complex* z = &Z.Zx[at];
         for (size_t b = a + 1; b < m; ++b, ++z) {
-          sum[b] -= times(*z, lk);
-          row_k -= times(*z, F.Lx[first + b]);
+          subtract_product(sum[b], *z, lr, li);
+          subtract_product(row_k, *z, F.Lx[first + b]);
         }
       } else {
         for (size_t b = a + 1; b < m; ++b) {
           while (F.Li[at] < F.Li[first + b]) ++at;
-          sum[b] -= times(Z.Zx[at], lk);
-          row_k -= times(Z.Zx[at], F.Lx[first + b]);
+          subtract_product(sum[b], Z.Zx[at], lr, li);
+          subtract_product(row_k, Z.Zx[at], F.Lx[first + b]);
         }
       }
       sum[a] += row_k;
     }
 
-    Complex diagonal = Complex(1.0) / F.D[j];
+    Complex diagonal = divide(1.0, F.D[j]);
     for (size_t a = 0; a < m; ++a) {
       Z.Zx[first + a] = sum[a];                     // Z(i, j)
-      diagonal -= times(F.Lx[first + a], sum[a]);   // 1/D(j) − Σ L(k, j)·Z(k, j)
+      subtract_product(diagonal, F.Lx[first + a], sum[a]);  // 1/D(j) − Σ L(k, j)·Z(k, j)
     }
     Z.diagonal[j] = diagonal;
   }

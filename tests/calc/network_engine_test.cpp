@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "calc/network_solve.h"
 #include "calc/short_circuit_capacity.h"
 #include "calc/voltage_distribution.h"
+#include "numeric/matrix_ops.h"
+#include "numeric/sparse_matrix.h"
 #include "support/calc_network.h"
 #include "support/generator_network.h"
 #include "support/relative_error.h"
@@ -153,6 +156,49 @@ TEST(NetworkEngine, FaultsAndDisturbancesEqualTheDenseFacility) {
   }
 }
 
+// Shows that Y assembled in compressed columns straight from the incidence
+// columns is, to the last bit, the entries' Y compressed: the same places, each
+// sum taken in the same order from zero.
+TEST(NetworkEngine, ColumnAssemblyEqualsTheCompressedEntries) {
+  auto expect_same_bits = [](const SparseMatrix& A, const SparseMatrix& B) {
+    ASSERT_EQ(A.n, B.n);
+    ASSERT_EQ(A.p, B.p);
+    ASSERT_EQ(A.i, B.i);
+    ASSERT_EQ(A.x.size(), B.x.size());
+    for (size_t q = 0; q < A.x.size(); ++q) {
+      EXPECT_EQ(std::memcmp(&A.x[q], &B.x[q], sizeof(Complex)), 0) << "entry " << q << ": " << A.x[q] << " " << B.x[q];
+    }
+  };
+
+  // Nodes 1 and 2 joined by three branches, one of them the other way round,
+  // whose admittances give another sum in another order; a branch of
+  // admittance 0, whose -0 entry summed from zero is +0; a branch with both
+  // ends at node 3 (only its -1), one written with both ends there, one out of
+  // service; node 6 isolated.
+  NetworkModel m;
+  m.NN = {11, 12, 13, 14, 15, 16};
+  m.C = {{1, 2}, {2, 1}, {0, 3}, {1, 2}, {4, 5}, {0, 0}, {3, 3}, {2, 4}, {5, 3}};
+  const std::vector<Complex> invZB = {Complex(1e16, -1e16), Complex(1, -1),     Complex(0, -2),
+                                      Complex(-1e16, 1e16), Complex(0, 0),      Complex(7, 7),
+                                      Complex(0.1, 0.3),    Complex(-0.0, 2),   Complex(0.5, -4)};
+  m.ZN = {Complex(0, 10000), Complex(-1e16, 0), 0.0, Complex(0, -0.0), 0.0, Complex(0, 1)};
+  expect_same_bits(nodal_admittance_columns(m, invZB), compress(nodal_admittance(m, invZB)));
+  EXPECT_EQ(nodal_admittance_columns(m, invZB).x[1], Complex(0, 0)) << "Y(2, 1): (0 − 1e16 − 1) + 1e16, in branch order";
+
+  // Generated networks with parallel branches, branches with both ends at one
+  // node, branches out of service and an isolated node; a node of many branches.
+  for (const unsigned seed : {21u, 22u}) {
+    SCOPED_TRACE(seed);
+    FakeSession f;
+    std::string star;
+    for (int k = 0; k < 60; ++k) star += "B " + std::to_string(5000 + k) + " 150 " + std::to_string(101 + (k * 7) % 300) + " 1 0.01 0.1 S\n";
+    load_records(f, generated_network(300, seed, seed == 22u ? star : ""));
+    tie_to_ground(f.s.model, f.s.model.node_row(160));
+    const std::vector<Complex> y = invert_diagonal(f.s.model.ZB).value;
+    expect_same_bits(nodal_admittance_columns(f.s.model, y), compress(nodal_admittance(f.s.model, y)));
+  }
+}
+
 TEST(NetworkEngine, GroupWithoutGroundOnTheBranchGraph) {
   struct Case {
     const char* records;
@@ -175,6 +221,74 @@ TEST(NetworkEngine, GroupWithoutGroundOnTheBranchGraph) {
     if (c.tie) tie_to_ground(f.s.model, f.s.model.node_row(c.tie));
     EXPECT_EQ(has_ungrounded_group(f.s.model), c.ungrounded);
   }
+}
+
+// Shows that the ground check agrees with a search of the branch graph on
+// drawn networks: a path through the nodes in a drawn order, its branches
+// given in a drawn order (long chains in the union-find), with a few more
+// branches, one tie to ground, and now and then a branch with both ends at one
+// node, one out of service, one written with one node at both ends, or a path
+// branch left out, which may leave a group without ground.
+TEST(NetworkEngine, GroundCheckEqualsASearchOfTheGraph) {
+  std::mt19937 random(31);
+  int ungrounded_networks = 0;
+  for (int draw = 0; draw < 400; ++draw) {
+    const int n = 30;
+    std::uniform_int_distribution<int> node(1, n), pick(0, 9);
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k + 1;
+    std::shuffle(order.begin(), order.end(), random);
+    NetworkModel m;
+    m.NN.resize(static_cast<size_t>(n));
+    m.ZN.assign(static_cast<size_t>(n), Complex{});
+    m.ZN[static_cast<size_t>(node(random) - 1)] = Complex(0, draw % 2 ? 1.0 : -0.5);
+    for (int k = 0; k + 1 < n; ++k) {
+      if (draw % 3 == 0 && pick(random) == 0) continue;  // left out
+      m.C.push_back({order[static_cast<size_t>(k)], order[static_cast<size_t>(k) + 1]});
+    }
+    for (int extra = pick(random); extra > 0; --extra) {
+      const int p = pick(random);
+      if (p == 0) m.C.push_back({0, node(random)});       // both ends at one node
+      else if (p == 1) m.C.push_back({0, 0});             // out of service
+      else if (p == 2) m.C.push_back({order[0], order[0]});  // one node written twice: no tie
+      else m.C.push_back({node(random), node(random)});
+    }
+    std::shuffle(m.C.begin(), m.C.end(), random);
+
+    // The reference: each group found by a search from its first node.
+    std::vector<std::vector<int>> next(static_cast<size_t>(n) + 1);
+    std::vector<bool> tied(static_cast<size_t>(n) + 1, false);
+    for (int k = 1; k <= n; ++k) tied[static_cast<size_t>(k)] = m.ZN[static_cast<size_t>(k - 1)] != Complex{};
+    for (const IncidenceColumn& c : m.C) {
+      if (c.sending_row && c.receiving_row) {
+        next[static_cast<size_t>(c.sending_row)].push_back(c.receiving_row);
+        next[static_cast<size_t>(c.receiving_row)].push_back(c.sending_row);
+      } else if (c.receiving_row) {
+        tied[static_cast<size_t>(c.receiving_row)] = true;
+      }
+    }
+    std::vector<bool> seen(static_cast<size_t>(n) + 1, false);
+    bool ungrounded = false;
+    for (int first = 1; first <= n; ++first) {
+      if (seen[static_cast<size_t>(first)]) continue;
+      std::vector<int> stack = {first};
+      seen[static_cast<size_t>(first)] = true;
+      bool grounded = false;
+      while (!stack.empty()) {
+        const int k = stack.back();
+        stack.pop_back();
+        grounded = grounded || tied[static_cast<size_t>(k)];
+        for (int j : next[static_cast<size_t>(k)]) {
+          if (!seen[static_cast<size_t>(j)]) seen[static_cast<size_t>(j)] = true, stack.push_back(j);
+        }
+      }
+      ungrounded = ungrounded || !grounded;
+    }
+    ASSERT_EQ(has_ungrounded_group(m), ungrounded) << "draw " << draw;
+    ungrounded_networks += ungrounded;
+  }
+  EXPECT_GT(ungrounded_networks, 40) << "draws of both kinds";
+  EXPECT_LT(ungrounded_networks, 360) << "draws of both kinds";
 }
 
 TEST(NetworkEngine, UngroundedGroupWarnsOnceAndSmallNetworksUseTheDenseFacility) {

@@ -164,6 +164,14 @@ TEST(PivotRule, ToleranceAndReplacement) {
       {Complex(0, 0), 1.0, Complex(0x1p-52, 0), true, "zero becomes +2^-52"},
       {Complex(-1e-18, 1e-18), 1.0, Complex(-0x1p-52, 0), true, "the sign of the real part"},
       {Complex(0x1p-52, 0), 1.0, Complex(0x1p-52, 0), true, "2^-52 itself is at the tolerance, not below 2^-52"},
+      {Complex(0.8, -0.8), 0x1p52, Complex(0.8, -0.8), false, "both parts at or below the tolerance 1, |p| above it"},
+      {Complex(0.7, 0.7), 0x1p52, Complex(0.7, 0.7), true, "both parts and |p| below the tolerance 1"},
+      {Complex(-1.0, 0), 0x1p52, Complex(-1.0, 0), true, "|p| at the tolerance 1"},
+      {Complex(0, std::nextafter(1.0, 2.0)), 0x1p52, Complex(0, std::nextafter(1.0, 2.0)), false,
+       "one part just above the tolerance 1"},
+      {Complex(-0x1.8p-53, 0x1.8p-53), 0.5, Complex(-0x1.8p-53, 0x1.8p-53), false,
+       "both parts below 2^-52, |p| above it and above the tolerance: kept"},
+      {Complex(-0x1.6p-53, 0x1.6p-53), 1.0, Complex(-0x1p-52, 0), true, "both parts and |p| below 2^-52"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -186,6 +186,37 @@ TEST(SparseFactorization, ReferenceTieComesLast) {
   EXPECT_EQ(tail.back(), 299);
 }
 
+TEST(SparseFactorization, RowLastWhenItsSumKeepsAPositiveImaginaryPart) {
+  // One row of entries (column 0 of a matrix of one row more), moved last when
+  // the imaginary part of its sum is above 2^-26 of Σ |a|; here Σ |a| is about
+  // 10 and Σ max(|Re a|, |Im a|) about 8.
+  const double d = 0x1p-26;
+  struct Case {
+    std::vector<Complex> row;
+    bool last;
+    const char* why;
+  } cases[] = {
+      {{Complex(3, -4), Complex(-3, 4 + 7 * d)}, false, "7 * 2^-26: below 2^-26 of either size"},
+      {{Complex(3, -4), Complex(-3, 4 + 9 * d)}, false, "9 * 2^-26: above 2^-26 of the larger parts, not of the sum of |a|"},
+      {{Complex(3, -4), Complex(-3, 4 + 11 * d)}, true, "11 * 2^-26: above 2^-26 of the sum of |a|"},
+      {{Complex(0, 1)}, true, "an isolated node's tie +j1"},
+      {{Complex(0, -30), Complex(0, 20), Complex(0, 10 - d)}, false, "a tie of the other sign"},
+      {{Complex(0, 0)}, false, "a zero row"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SparseMatrix A;  // the other columns empty
+    A.n = static_cast<int>(c.row.size()) + 1;
+    A.p.assign(static_cast<size_t>(A.n) + 1, static_cast<int>(c.row.size()));
+    A.p[0] = 0;
+    for (size_t k = 0; k < c.row.size(); ++k) A.i.push_back(static_cast<int>(k));
+    A.x = c.row;
+    std::vector<int> natural(static_cast<size_t>(A.n));
+    for (int k = 0; k < A.n; ++k) natural[static_cast<size_t>(k)] = k;
+    EXPECT_EQ(elimination_order(A, natural).back() == 0, c.last);
+  }
+}
+
 TEST(SparseFactorization, PivotRuleOnSingularMatrices) {
   // Two nodes joined with no ground: the second pivot is 0 and counts as 2^-52.
   MatrixEntries ring;

@@ -3,9 +3,10 @@
 // written here directly, with printf's digits; anything else goes through
 // snprintf. Loading a network formats every record of it and a report a row for
 // every node and branch, so this is a hot path: LineFormat reads a row's format
-// once for the whole table and decides there how each conversion is written, and
-// the digits go straight into the line after their blanks, one multiplication
-// for each one or two of them.
+// once for the whole table and decides there how each conversion is written; a
+// number's digits come one multiplication for each one or two of them, and a
+// short number's field goes into the line in one move, without a branch on its
+// digits.
 #include "runtime/format.h"
 
 #include <algorithm>
@@ -280,11 +281,10 @@ inline bool scaled_integer(double v, int P, std::uint64_t& q) {
     if ((high >> shift) != 0) return false;
     std::uint64_t whole = (low >> shift) | (high << (64 - shift));
     const std::uint64_t rest = low & ((1ULL << shift) - 1), half = 1ULL << (shift - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) {
-      if (whole == ~0ULL) return false;  // no double comes here, but the increment must not wrap
-      ++whole;
-    }
-    q = whole;
+    // Rounded without a branch on the digits: which way a value goes is a toss.
+    const std::uint64_t up = static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & whole);
+    if (whole == ~0ULL && (up & 1) != 0) return false;  // no double comes here, but the sum must not wrap
+    q = whole + (up & 1);
     return true;
   }
   if (shift >= 118) {  // below 2^117·2^-118: less than a half
@@ -299,11 +299,49 @@ inline bool scaled_integer(double v, int P, std::uint64_t& q) {
   return true;
 }
 
+// The number of put_number below when it has at most ten digits and its field
+// at most kShortField bytes, the way of the tool's tables. Whatever the value,
+// its ten digits, zeros before it included, go into a small text between
+// blanks, the decimals one place on for the point; one move of blanks turns the
+// zeros before the first digit shown into blanks, the sign goes before it, and
+// one move of 32 bytes takes the field out (and blanks after it). The branches
+// depend on the conversion, not on the value's digits.
+constexpr std::uint64_t kTenDigits = 10000000000ULL;
+constexpr int kShortField = 26;
+
+[[gnu::always_inline]] inline size_t put_short_number(char* at, bool negative, std::uint64_t magnitude, int digits, int decimals,
+                               int width, bool left) {
+  char text[2 * kBlankRun];  // blanks; the ten digits at 16 to 25, or 16 to 26 with the point
+  std::memcpy(text, kBlanks, kBlankRun);
+  std::memcpy(text + kBlankRun, kBlanks, kBlankRun);
+  DigitsFromFirst high(magnitude / 100000, 5), low(magnitude % 100000, 5);
+  high.next(high.first(text + 16), 4);
+  low.next(low.first(text + 21), 4);
+  int end = 26;
+  if (decimals > 0) {
+    char tail[16];
+    std::memcpy(tail, text + 26 - decimals, sizeof tail);
+    std::memcpy(text + 27 - decimals, tail, sizeof tail);
+    text[26 - decimals] = '.';
+    end = 27;
+  }
+  const int shown = digits + (decimals > 0 ? decimals + 1 : 0);
+  std::memcpy(text + end - shown - 16, kBlanks, 16);
+  text[end - shown - 1] = negative ? '-' : ' ';
+  const int length = shown + (negative ? 1 : 0);
+  const int field = std::max(width, length);
+  std::memcpy(at, text + end - (left ? length : field), kBlankRun);
+  return static_cast<size_t>(field);
+}
+
 // A sign, then `digits` digits of `magnitude`, then when `decimals` > 0 a point
 // and that many more, in a field of `width` bytes at `at`, which has room for
 // kNumberRoom bytes. Gives the bytes written.
-inline size_t put_number(char* at, bool negative, std::uint64_t magnitude, int digits, int decimals, int width,
+[[gnu::always_inline]] inline size_t put_number(char* at, bool negative, std::uint64_t magnitude, int digits, int decimals, int width,
                          bool left) {
+  if (magnitude < kTenDigits && decimals < 10 && width <= kShortField) {
+    return put_short_number(at, negative, magnitude, digits, decimals, width, left);
+  }
   const int length = (negative ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
   const int field = std::max(width, length);
   if (width > length) blank_field(at, width);

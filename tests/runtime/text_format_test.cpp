@@ -254,7 +254,8 @@ void expect_as_printf(const std::string& directive, T v) {
 // Random doubles over a wide range of magnitudes, with the values where the
 // digit writing changes its way: zeros of either sign, denormals, the powers of
 // two and ten about 2^-11, 2^53 and 2^64 (where |v|·10^P leaves 64 bits), the
-// largest doubles, and values that round to zero.
+// largest doubles, values that round to zero, and values whose digits fill a
+// field or ten digits, or overflow them.
 std::vector<double> test_reals(int count) {
   std::vector<double> reals = {0.0, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308, 1e-300, -1e-20, -0.0004,
                                0.00048828125, 0.000488281249, 0.000488281251, 1.0, -1.0, 0.1, 0.2, 0.3, 9.5, 99.5,
@@ -262,6 +263,9 @@ std::vector<double> test_reals(int count) {
                                1e15, 1e16, 1.8446744073709552e19, 1.8446744073709550e19, 1.8446744073709548e19,
                                9.223372036854775e18, 1.8446744073709552e13, 1.8446744073709550e13,
                                1.8446744073709552e12, 123456789.123456789, 1e22, 1e23,
+                               // that fill a field of 10 to the byte, or just not
+                               9999.99999, -9999.99999, 99999.99999, -999.99999, 999.999995, 0.000005, -0.000005,
+                               99999.0, -99999.0, 999999999.0, 9999999999.0, -999999999.0, 99999999995.0,
                                std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
   std::mt19937_64 random(19950117);
   std::uniform_real_distribution<double> mantissa(-1.0, 1.0);

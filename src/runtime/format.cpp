@@ -282,9 +282,10 @@ inline bool scaled_integer(double v, int P, std::uint64_t& q) {
     std::uint64_t whole = (low >> shift) | (high << (64 - shift));
     const std::uint64_t rest = low & ((1ULL << shift) - 1), half = 1ULL << (shift - 1);
     // Rounded without a branch on the digits: which way a value goes is a toss.
-    const std::uint64_t up = static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & whole);
-    if (whole == ~0ULL && (up & 1) != 0) return false;  // no double comes here, but the sum must not wrap
-    q = whole + (up & 1);
+    const std::uint64_t up =
+        (static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & whole)) & 1;
+    if (whole == ~0ULL && up != 0) return false;  // no double comes here, but the sum must not wrap
+    q = whole + up;
     return true;
   }
   if (shift >= 118) {  // below 2^117·2^-118: less than a half
@@ -299,18 +300,18 @@ inline bool scaled_integer(double v, int P, std::uint64_t& q) {
   return true;
 }
 
-// The number of put_number below when it has at most ten digits and its field
-// at most kShortField bytes, the way of the tool's tables. Whatever the value,
-// its ten digits, zeros before it included, go into a small text between
-// blanks, the decimals one place on for the point; one move of blanks turns the
-// zeros before the first digit shown into blanks, the sign goes before it, and
-// one move of 32 bytes takes the field out (and blanks after it). The branches
+// put_number's way for a number of at most ten digits in a field of at most
+// kShortField bytes, the numbers of the tool's tables. Whatever the value, its
+// ten digits, zeros before it included, go into a small text between blanks,
+// the decimals one place on for the point; one move of blanks turns the zeros
+// before the first digit shown into blanks, the sign goes before it, and one
+// move of 32 bytes takes the field out (with blanks after it). The branches
 // depend on the conversion, not on the value's digits.
 constexpr std::uint64_t kTenDigits = 10000000000ULL;
 constexpr int kShortField = 26;
 
-[[gnu::always_inline]] inline size_t put_short_number(char* at, bool negative, std::uint64_t magnitude, int digits, int decimals,
-                               int width, bool left) {
+[[gnu::always_inline]] inline size_t put_short_number(char* at, bool negative, std::uint64_t magnitude, int digits,
+                                                      int decimals, int width, bool left) {
   char text[2 * kBlankRun];  // blanks; the ten digits at 16 to 25, or 16 to 26 with the point
   std::memcpy(text, kBlanks, kBlankRun);
   std::memcpy(text + kBlankRun, kBlanks, kBlankRun);
@@ -337,8 +338,8 @@ constexpr int kShortField = 26;
 // A sign, then `digits` digits of `magnitude`, then when `decimals` > 0 a point
 // and that many more, in a field of `width` bytes at `at`, which has room for
 // kNumberRoom bytes. Gives the bytes written.
-[[gnu::always_inline]] inline size_t put_number(char* at, bool negative, std::uint64_t magnitude, int digits, int decimals, int width,
-                         bool left) {
+[[gnu::always_inline]] inline size_t put_number(char* at, bool negative, std::uint64_t magnitude, int digits,
+                                                int decimals, int width, bool left) {
   if (magnitude < kTenDigits && decimals < 10 && width <= kShortField) {
     return put_short_number(at, negative, magnitude, digits, decimals, width, left);
   }

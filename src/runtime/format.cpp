@@ -207,6 +207,12 @@ class DigitsFromFirst {
     *at = static_cast<char>('0' + first_);
     return at + 1;
   }
+  /// The digits of a binary fraction `rest` (the low word of such a product).
+  static DigitsFromFirst of_fraction(std::uint64_t rest) {
+    DigitsFromFirst digits(0, 1);
+    digits.rest_ = rest;
+    return digits;
+  }
   /// The next `count` digits at `at`; gives the byte after them.
   char* next(char* at, int count) {
     for (; count >= 2; count -= 2, at += 2) {
@@ -301,31 +307,36 @@ inline bool scaled_integer(double v, int P, std::uint64_t& q) {
 }
 
 // put_number's way for a number of at most ten digits in a field of at most
-// kShortField bytes, the numbers of the tool's tables. Whatever the value, its
-// ten digits, zeros before it included, go into a small text between blanks,
-// the decimals one place on for the point; one move of blanks turns the zeros
-// before the first digit shown into blanks, the sign goes before it, and one
-// move of 32 bytes takes the field out (with blanks after it). The branches
-// depend on the conversion, not on the value's digits.
+// kShortField bytes, the numbers of the tool's tables. Whatever the value, the
+// ten digits of its whole part, zeros before it included, go into a small text
+// between blanks, then the point and the decimals; one move of blanks turns the
+// zeros before the first digit shown into blanks, the sign goes before it, and
+// one move of 32 bytes takes the field out (with blanks after it). The
+// branches depend on the conversion, not on the value's digits.
 constexpr std::uint64_t kTenDigits = 10000000000ULL;
 constexpr int kShortField = 26;
 
 [[gnu::always_inline]] inline size_t put_short_number(char* at, bool negative, std::uint64_t magnitude, int digits,
                                                       int decimals, int width, bool left) {
-  char text[2 * kBlankRun];  // blanks; the ten digits at 16 to 25, or 16 to 26 with the point
+  char text[2 * kBlankRun];  // blanks; the number ends at 26, or at 27 with a point
   std::memcpy(text, kBlanks, kBlankRun);
   std::memcpy(text + kBlankRun, kBlanks, kBlankRun);
-  DigitsFromFirst high(magnitude / 100000, 5), low(magnitude % 100000, 5);
-  high.next(high.first(text + 16), 4);
-  low.next(low.first(text + 21), 4);
   int end = 26;
+  std::uint64_t whole = magnitude;
   if (decimals > 0) {
-    char tail[16];
-    std::memcpy(tail, text + 26 - decimals, sizeof tail);
-    std::memcpy(text + 27 - decimals, tail, sizeof tail);
+    // x·⌈2^64/10^P⌉: x/10^P in the high word, the decimals as a binary fraction
+    // in the low word (exact as in DigitsFromFirst: the scale's rounding adds
+    // less than 10^10·2^-64 < 10^-9), two runs of digits apart.
+    const Wide y = static_cast<Wide>(magnitude) * kDigitScales.of[decimals + 1];
+    whole = static_cast<std::uint64_t>(y >> 64);
     text[26 - decimals] = '.';
+    DigitsFromFirst::of_fraction(static_cast<std::uint64_t>(y)).next(text + 27 - decimals, decimals);
     end = 27;
   }
+  char* const first = text + 16 - decimals;  // the whole part's ten digits
+  DigitsFromFirst high(whole / 100000, 5), low(whole % 100000, 5);
+  high.next(high.first(first), 4);
+  low.next(low.first(first + 5), 4);
   const int shown = digits + (decimals > 0 ? decimals + 1 : 0);
   std::memcpy(text + end - shown - 16, kBlanks, 16);
   text[end - shown - 1] = negative ? '-' : ' ';

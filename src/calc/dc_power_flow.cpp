@@ -53,7 +53,7 @@ void node_table(const NetworkModel& m, const DcFlow& flow, TableOut& out) {
   out.text() += format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
   for (size_t k = 0; k < m.NN.size(); ++k) {
     const double theta = flow.theta[k];
-    kRow.append_to(out.text(), {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names(m.NN[k])});
+    kRow.append_to(out.text(), {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names.of_index(k)});
     out.row_done();
   }
   out.flush();

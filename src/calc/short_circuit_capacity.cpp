@@ -64,10 +64,14 @@ bool listed(const FaultAtNode& x, const FaultContribution& c) {
   return c.branch == 0 || std::abs(x.PS0) != 0.0;
 }
 
-// "T" and the branch name, or "G" and the node number for the tie.
+// "T" and the branch name, or "G" and the node number for the tie, whose text
+// `number` holds.
 FormatArg tag(const FaultContribution& c) { return c.branch ? "T" : "G"; }
-std::string contribution_name(const NetworkModel& m, const FaultAtNode& x, const FaultContribution& c) {
-  return c.branch ? m.NAME[static_cast<size_t>(c.branch - 1)] : real_text(m.NN[static_cast<size_t>(x.row - 1)]);
+std::string_view contribution_name(const NetworkModel& m, const FaultAtNode& x, const FaultContribution& c,
+                                   std::string& number) {
+  if (c.branch) return m.NAME[static_cast<size_t>(c.branch - 1)];
+  number = real_text(m.NN[static_cast<size_t>(x.row - 1)]);
+  return number;
 }
 
 // |P / (√3·VB)| in kA for a power P in MVA at the bus voltage VB in kV.
@@ -89,16 +93,18 @@ void single_node_table(Session& s, OutputFile& report, const FaultAtNode& x, std
   std::string rows = format("\n%10s %15s %20s %10s %6s %8s\n",
                             {"BUS NAME", "BUS kV", "INPEDANSE(R + jX)", "FAULT(MVA)", "IS(kA)", "RATIO(%)"}) +
                      kRule;
-  rows += format("%10s %15.1f %10.5f%10.5f %10.1f %6.1f %8.1f\n",
-                 {fitted(names(FB), 10), VB, x.ZSrr.real(), x.ZSrr.imag(), std::abs(x.PS0),
+  // "%10.10s": the name right-aligned in its 10 bytes, a longer one cut to them.
+  rows += format("%10.10s %15.1f %10.5f%10.5f %10.1f %6.1f %8.1f\n",
+                 {names.of_index(static_cast<size_t>(x.row - 1)), VB, x.ZSrr.real(), x.ZSrr.imag(), std::abs(x.PS0),
                   fault_current(x.PS0, VB), 100.0});
   static const LineFormat kShareRow("%10s %-15s %10.5f%10.5f %10.1f %6.1f %8.1f\n");
+  std::string number;
   for (const FaultContribution& c : x.contributions) {
     if (!listed(x, c)) continue;
     const Complex P = c.PS * x.PS0;
     const Complex Z = 1000.0 / P;  // the impedance behind this share
-    kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c), Z.real(), Z.imag(), std::abs(P), fault_current(P, VB),
-                    100.0 * std::abs(c.PS)});
+    kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c, number), Z.real(), Z.imag(), std::abs(P),
+                               fault_current(P, VB), 100.0 * std::abs(c.PS)});
   }
   s.out(rows);
   report.print("\n短絡母線ノード：%d\n", {FB});
@@ -118,17 +124,19 @@ void all_nodes_table(Session& s, OutputFile& report, const std::vector<FaultAtNo
   report.write(heading);
 
   const NodeNames names(m);
-  static const LineFormat kNodeRow("%10s %15s %10.5f%10.5f %10.1f %10.1f\n");
+  static const LineFormat kNodeRow("%10.10s %15s %10.5f%10.5f %10.1f %10.1f\n");  // the name cut as above
   static const LineFormat kShareRow("%10s %-15s %10.5f%10.5f %10.1f %10.1f\n");
+  std::string rows, number;  // one node's rows; kept, so that its bytes are not allocated again for every node
   for (const FaultAtNode& x : faults) {
-    std::string rows = kRule;
-    kNodeRow.append_to(rows, {fitted(names(m.NN[static_cast<size_t>(x.row - 1)]), 10), "", x.ZSrr.real(), x.ZSrr.imag(),
-                    std::abs(x.PS0), 100.0});
+    rows = kRule;
+    kNodeRow.append_to(rows, {names.of_index(static_cast<size_t>(x.row - 1)), "", x.ZSrr.real(), x.ZSrr.imag(),
+                              std::abs(x.PS0), 100.0});
     for (const FaultContribution& c : x.contributions) {
       if (!listed(x, c)) continue;
       const Complex P = c.PS * x.PS0;
       const Complex Z = 1000.0 / P;
-      kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c), Z.real(), Z.imag(), std::abs(P), 100.0 * std::abs(c.PS)});
+      kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c, number), Z.real(), Z.imag(), std::abs(P),
+                                 100.0 * std::abs(c.PS)});
     }
     if (on_console) s.out(rows);
     report.write(rows);

@@ -83,12 +83,14 @@ std::string node_table(const NetworkModel& m, const std::vector<Complex>& e) {
   const NodeNames names(m);
   std::string text =
       format("%15s %20s %10s %20s %5s\n", {"BUS NAME", "V + jV(pu)", "V(pu)", "⊿v(v + jv)(%)", "⊿v(%)"}) + kRule;
-  static const LineFormat kRow("%15s %10.5f%10.5f %10.5f %10.1f%10.1f %5.1f\n");
+  // "%15.15s": the name right-aligned in its 15 bytes, a longer one cut to them.
+  static const LineFormat kRow("%15.15s %10.5f%10.5f %10.5f %10.1f%10.1f %5.1f\n");
+  text.reserve(text.size() + m.NN.size() * 75);  // a row's bytes
   for (size_t j = 0; j < m.NN.size(); ++j) {
     const Complex V = 1.0 + e[j];        // every node at 1 + j0 before the disturbance
     const Complex drop = -100.0 * e[j];  // a fall of voltage shows positive
-    kRow.append_to(text, {fitted(names(m.NN[j]), 15), V.real(), V.imag(), std::abs(V), drop.real(), drop.imag(),
-                    100.0 * std::abs(e[j])});
+    kRow.append_to(text, {names.of_index(j), V.real(), V.imag(), std::abs(V), drop.real(), drop.imag(),
+                          100.0 * std::abs(e[j])});
   }
   return text;
 }
@@ -96,6 +98,7 @@ std::string node_table(const NetworkModel& m, const std::vector<Complex>& e) {
 std::string branch_table(const NetworkModel& m, const std::vector<Complex>& f) {
   std::string text = format("\n%15s %20s %10s\n", {"BRANCH NAME", "I + jI(pu)", "I(pu)"}) + kRule;
   static const LineFormat kRow("%15s %10.5f%10.5f %10.5f\n");
+  text.reserve(text.size() + f.size() * 48);  // a row's bytes with a name of up to 15
   for (size_t j = 0; j < f.size(); ++j) {
     kRow.append_to(text, {m.NAME[j], f[j].real(), f[j].imag(), std::abs(f[j])});
   }

@@ -134,20 +134,57 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   file_.reset(open_output_text_file(path));
   // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces, not in
   // stdio's 4 KiB (which takes no size without a buffer of the caller's).
-  constexpr size_t kBuffer = 64 * 1024;
   if (file_) {
-    buffer_ = std::make_unique<char[]>(kBuffer);
-    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBuffer);
+    buffer_ = std::make_unique<char[]>(kPiece);
+    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kPiece);
+    held_.reserve(kPiece + TextLines::kMaxLine);  // a line more than a piece, mostly
   }
+}
+
+OutputFile::~OutputFile() {
+  if (file_) send_held();
+}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this == &other) return *this;
+  if (file_) send_held();
+  file_.reset();  // closed while its stream's buffer is still there
+  buffer_ = std::move(other.buffer_);
+  file_ = std::move(other.file_);
+  held_ = std::move(other.held_);
+  path_ = std::move(other.path_);
+  failed_ = other.failed_;
+  return *this;
+}
+
+void OutputFile::send_held() {
+  if (std::fwrite(held_.data(), 1, held_.size(), file_.get()) != held_.size()) failed_ = true;
+  held_.clear();
 }
 
 void OutputFile::write(std::string_view text) {
   if (!file_) return;
-  if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) failed_ = true;
+  if (held_.size() + text.size() < kPiece) {
+    held_.append(text);
+    return;
+  }
+  send_held();
+  if (text.size() < kPiece) {
+    held_.append(text);
+  } else if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size()) {  // a whole table at once
+    failed_ = true;
+  }
+}
+
+void OutputFile::print(const LineFormat& line, std::initializer_list<FormatArg> args) {
+  if (!file_) return;
+  line.append_to(held_, args);
+  if (held_.size() >= kPiece) send_held();
 }
 
 bool OutputFile::close() {
   if (!file_) return false;
+  send_held();
   if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) failed_ = true;
   if (std::fclose(file_.release()) != 0) failed_ = true;
   return !failed_;

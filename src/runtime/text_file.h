@@ -62,15 +62,24 @@ class TextLines {
 
 /// A text file open for writing (created or emptied), written through a buffer.
 /// Writes into a file that did not open are dropped; is_open() tells the caller.
+/// The lines gather in the file's own buffer and go to the stream in pieces of
+/// 64 KiB: a report or an echo file of a large network is written a line at a
+/// time, and a call of the stream for every line would cost more than its text.
+/// What is held is written when the file is closed or destroyed.
 class OutputFile {
  public:
   OutputFile() = default;
   explicit OutputFile(const std::string& path);
+  OutputFile(OutputFile&&) = default;
+  /// Writes out and closes the file held before.
+  OutputFile& operator=(OutputFile&& other) noexcept;
+  ~OutputFile();
   bool is_open() const { return file_ != nullptr; }
   const std::string& path() const { return path_; }
   void write(std::string_view text);
   void print(std::string_view fmt, std::initializer_list<FormatArg> args) { write(format(fmt, args)); }
-  void print(const LineFormat& line, std::initializer_list<FormatArg> args) { write(line(args)); }
+  /// The line formatted straight into the file's buffer.
+  void print(const LineFormat& line, std::initializer_list<FormatArg> args);
   /// Flushes and closes; true when every write and the close went through.
   bool close();
   /// True when a write or the close of an open file has failed (a full disk).
@@ -80,8 +89,13 @@ class OutputFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
-  std::unique_ptr<char[]> buffer_;  // the file's buffer; declared first, so it outlives the close
+  static constexpr size_t kPiece = 64 * 1024;
+  // Hands what is held to the stream.
+  void send_held();
+
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer; declared first, so it outlives the close
   std::unique_ptr<std::FILE, Closer> file_;
+  std::string held_;  // the bytes written since the last piece went to the stream
   std::string path_;
   bool failed_ = false;
 };

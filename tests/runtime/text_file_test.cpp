@@ -1,9 +1,11 @@
-// Reading text files: lines across the reader's chunks of the file.
+// Reading text files: lines across the reader's chunks of the file; writing them
+// through the file's buffer.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
+#include "runtime/format.h"
 #include "runtime/text_file.h"
 #include "support/tool_run.h"
 
@@ -72,6 +74,76 @@ TEST(TextLines, FileGivesTheLinesOfItsTextAcrossChunks) {
     EXPECT_EQ(read.back(), "last line without end");
   }
   EXPECT_EQ(lines_read(TextLines::from_text(ended), 1), expected) << "a text held in memory";
+}
+
+// Shows that what is written, by short writes, formatted lines, one-off lines
+// and writes longer than the file's buffer, reaches the file whole and in order,
+// across the pieces handed to the stream: when the file is closed, when it is
+// destroyed without a close, and after it has been moved (as a report is
+// returned by the routine that opens it) or assigned over another open file,
+// which keeps what was written to it.
+TEST(OutputFile, EveryWriteReachesTheFileInOrder) {
+  test::TempDir dir;
+  const LineFormat row("B %10d %10.5f %s\n");
+  std::mt19937 random(19950117);
+  std::string expected;
+
+  struct Ending {
+    const char* name;
+    int how;  // 0: closed, 1: destroyed unclosed, 2: moved, then closed, 3: assigned over another
+  } endings[] = {{"closed", 0}, {"destroyed without a close", 1}, {"moved, then closed", 2},
+                 {"assigned over another open file", 3}};
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    expected.clear();
+    const std::string path = dir.file(std::string("out") + std::to_string(ending.how) + ".txt");
+    {
+      OutputFile file(path);
+      ASSERT_TRUE(file.is_open());
+      for (int k = 0; k < 3000; ++k) {
+        const int kind = k % 150 == 0 ? 0 : 1 + static_cast<int>(random() % 9);
+        if (kind == 0) {  // longer than a piece, or about a piece
+          const std::string big(random() % 3 == 0 ? 64 * 1024 + random() % 5000 : random() % 70000,
+                                static_cast<char>('a' + k % 26));
+          file.write(big);
+          expected += big;
+        } else if (kind < 6) {
+          const double v = static_cast<double>(random() % 2000000) / 1000.0;
+          const std::string name = "L" + std::to_string(k);
+          file.print(row, {k, v, name});
+          expected += format("B %10d %10.5f %s\n", {k, v, name});
+        } else if (kind < 8) {
+          file.print("%d|", {k});
+          expected += std::to_string(k) + "|";
+        } else {
+          const std::string line = std::string(random() % 40, 'x') + "\n";
+          file.write(line);
+          expected += line;
+        }
+      }
+      if (ending.how == 0) {
+        EXPECT_TRUE(file.close());
+      } else if (ending.how == 2) {
+        OutputFile moved(std::move(file));
+        EXPECT_TRUE(moved.close());
+      } else if (ending.how == 3) {
+        OutputFile other(dir.file("other.txt"));
+        other.write("held by the other file\n");
+        other = std::move(file);
+        EXPECT_EQ(test::read_file(dir.file("other.txt")), "held by the other file\n");
+        EXPECT_TRUE(other.close());
+      }
+    }
+    const std::string written = test::read_file(path);
+    ASSERT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected);
+  }
+
+  OutputFile unopened(dir.file("no/such/folder/out.txt"));
+  EXPECT_FALSE(unopened.is_open());
+  unopened.write("dropped");
+  unopened.print(row, {1, 2.0, "x"});
+  EXPECT_FALSE(unopened.close());
 }
 
 }  // namespace

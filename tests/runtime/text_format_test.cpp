@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <random>
+#include <type_traits>
 
 #include "runtime/failure.h"
 #include "runtime/format.h"
@@ -274,6 +275,135 @@ TEST(Format, AgreesWithPrintf) {
       std::snprintf(text, sizeof text, directive, t.c_str());
       EXPECT_EQ(format(directive, {t}), text);
     }
+  }
+}
+
+// printf's text of `directive` (a conversion without a length letter) of `v`,
+// and the text of format() and of a LineFormat of it, which must be the same.
+template <typename T>
+void expect_as_printf(const std::string& directive, T v) {
+  std::string c_directive = directive;
+  if constexpr (std::is_integral_v<T>) c_directive.insert(c_directive.size() - 1, "ll");
+  char text[512];
+  std::snprintf(text, sizeof text, c_directive.c_str(), v);
+  const LineFormat line(directive);
+  ASSERT_EQ(format(directive, {v}), text) << directive << " of " << printf_of("%.17g", double(v));
+  ASSERT_EQ(line({v}), text) << directive << " of " << printf_of("%.17g", double(v)) << " by a LineFormat";
+}
+
+// Random doubles over a wide range of magnitudes, with the values where the
+// digit writing changes its way: zeros of either sign, denormals, the powers of
+// two and ten about 2^-11, 2^53 and 2^64 (where |v|·10^P leaves 64 bits), the
+// largest doubles, values that round to zero, and values whose digits fill a
+// field or ten digits, or overflow them.
+std::vector<double> test_reals(int count) {
+  std::vector<double> reals = {0.0, -0.0, 5e-324, -5e-324, 2.2250738585072014e-308, 1e-300, -1e-20, -0.0004,
+                               0.00048828125, 0.000488281249, 0.000488281251, 1.0, -1.0, 0.1, 0.2, 0.3, 9.5, 99.5,
+                               9007199254740991.0, 9007199254740992.0, 9007199254740993.0, -9007199254740994.0,
+                               1e15, 1e16, 1.8446744073709552e19, 1.8446744073709550e19, 1.8446744073709548e19,
+                               9.223372036854775e18, 1.8446744073709552e13, 1.8446744073709550e13,
+                               1.8446744073709552e12, 123456789.123456789, 1e22, 1e23,
+                               // that fill a field of 10 to the byte, or just not
+                               9999.99999, -9999.99999, 99999.99999, -999.99999, 999.999995, 0.000005, -0.000005,
+                               99999.0, -99999.0, 999999999.0, 9999999999.0, -999999999.0, 99999999995.0,
+                               std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()};
+  std::mt19937_64 random(19950117);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  for (int k = 0; k < count; ++k) {
+    reals.push_back(std::ldexp(mantissa(random), static_cast<int>(random() % 140) - 70));
+  }
+  for (int k = 0; k < count / 4; ++k) {  // values as data files and reports hold them: a few decimals
+    const double decimals = std::pow(10.0, static_cast<double>(random() % 7));
+    reals.push_back(std::round(mantissa(random) * 1e4 * decimals) / decimals);
+  }
+  return reals;
+}
+
+// Shows that %f gives printf's bytes in every width and precision that the
+// tool's lines use, left and right aligned, and beyond them (a field wider than
+// 64 bytes, more than 19 decimals) where the conversion goes another way.
+TEST(Format, FixedAsPrintfInEveryWidthAndPrecision) {
+  const std::vector<double> reals = test_reals(300);
+  for (const char* flags : {"", "-"}) {
+    for (const char* width : {"", "1", "2", "8", "10", "15", "31", "33", "64", "65"}) {
+      for (const char* precision : {"", ".0", ".1", ".2", ".3", ".4", ".5", ".6", ".9", ".15", ".19", ".20"}) {
+        const std::string directive = std::string("%") + flags + width + precision + "f";
+        for (const double v : reals) expect_as_printf(directive, v);
+      }
+    }
+  }
+}
+
+// Shows that %f rounds an exact half to even and a value a unit of the last
+// place beside a half to the nearer side: the halves of P decimals are the odd
+// multiples of 2^-(P+1), from below 2^-11 (P > 10) to beyond 2^64·10^-P; the
+// data files' decimal texts with a 5 in the first digit dropped are not exact
+// halves and round as their binary value lies.
+TEST(Format, FixedRoundsHalvesToEvenAndNeighboursToTheNearer) {
+  std::mt19937_64 random(20240229);
+  for (int P = 0; P <= 19; ++P) {
+    const std::string directive = "%10." + std::to_string(P) + "f";
+    for (int k = 0; k < 300; ++k) {
+      const int bits = k % 3 == 0 ? 4 : k % 3 == 1 ? 20 : 45;
+      const auto odd = static_cast<double>((random() % (1ULL << bits)) * 2 + 1);
+      const double half = std::ldexp(odd, -(P + 1)) * (k % 3 ? 1.0 : -1.0);
+      for (const double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 2.0 * half)}) {
+        expect_as_printf(directive, v);
+      }
+      char decimal[64];  // P digits after the point, then a 5
+      std::snprintf(decimal, sizeof decimal, "%llu.%.*llu5", static_cast<unsigned long long>(random() % 100000), P,
+                    static_cast<unsigned long long>(random() % static_cast<std::uint64_t>(std::pow(10.0, P))));
+      expect_as_printf(directive, std::strtod(decimal, nullptr));
+      expect_as_printf(directive, -std::strtod(decimal, nullptr));
+    }
+  }
+}
+
+// Shows that whole numbers go through %d as printf writes them, the lowest
+// values included, that a real given to %d is truncated toward zero, and that
+// an integer given to %f or %g is written as its double.
+TEST(Format, IntegersAsPrintf) {
+  const long long values[] = {0, 1, -1, 9, 10, -10, 99, 100, 123456789, -123456789, 2147483647, -2147483647 - 1,
+                              4294967296LL, 999999999999999999LL, 1000000000000000000LL,
+                              std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()};
+  for (const long long v : values) {
+    for (const char* directive : {"%d", "%i", "%1d", "%2d", "%10d", "%-10d", "%20d", "%-21d", "%64d", "%70d"}) {
+      expect_as_printf(directive, v);
+    }
+  }
+  for (long long v = 1; v > 0 && v < std::numeric_limits<long long>::max() / 3; v *= 3) {  // every digit count
+    expect_as_printf("%10d", v);
+    expect_as_printf("%-10d", -v);
+    expect_as_printf("%d", v - 1);
+  }
+  struct RealCase {
+    double v;
+    const char* expected;
+  } reals[] = {{2.9, "   2"}, {-2.9, "  -2"}, {-0.5, "   0"}, {-0.0, "   0"}, {1e15 + 0.5, "1000000000000000"}};
+  for (const RealCase& c : reals) EXPECT_EQ(format("%4d", {c.v}), c.expected) << c.v;
+  EXPECT_EQ(LineFormat("%2d|")({2.0}), " 2|") << "the echo's circuits, a real, in %2d";
+  for (const long long v : values) {
+    for (const char* directive : {"%10.0f", "%-12.3f", "%f", "%g", "%12G"}) {
+      char text[512];
+      std::snprintf(text, sizeof text, directive, static_cast<double>(v));
+      EXPECT_EQ(format(directive, {v}), text) << directive << " of " << v;
+    }
+  }
+}
+
+// Shows that %g and %G give printf's bytes: whole numbers below 10^P (written
+// as their digits), and at and beyond it, fractions and non-finite values,
+// which go another way.
+TEST(Format, ShortestAsPrintf) {
+  std::vector<double> reals = test_reals(200);
+  for (const double v : {0.0, -0.0, 1.0, -1.0, 7.0, 10.0, 275.0, 13659.0, 99999.0, 999999.0, 1000000.0,
+                         -1000000.0, 1234567.0, 1e15, 99999999999999999.0, 1e17, 1e18, 0.5, 2.5, 1e-5}) {
+    reals.push_back(v);
+  }
+  for (int k = 1; k < 1000000000; k *= 7) reals.push_back(static_cast<double>(k));
+  for (const char* directive : {"%g", "%G", "%3g", "%-15G", "%10.0g", "%.1g", "%.2g", "%.10g", "%.17g", "%.18g",
+                                "%20.17G", "%-6g", "%70g"}) {
+    for (const double v : reals) expect_as_printf(directive, v);
   }
 }
 

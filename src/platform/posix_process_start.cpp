@@ -47,21 +47,32 @@ void open_closed_standard_descriptors() {
 // 10 to 30 microseconds: more than the whole factorization. The heap is therefore
 // grown in one step of kHeapReserve (address space only; a page costs memory when
 // it is first touched), kept when blocks are freed, and marked for transparent
-// huge pages, so that one fault maps 2 MiB. Where the kernel has no huge pages
-// the advice is ignored and the pages stay 4 KiB, as before.
+// huge pages, so that one fault maps 2 MiB. A huge page must lie whole on a
+// 2 MiB boundary and be untouched when the advice is given: the break is first
+// moved up to the next boundary (glibc's allocator takes a break moved by
+// another as a gap in its heap), and the first 2 MiB of the grown heap, whose
+// first page the allocator writes as it grows it, are held by a block that is
+// never used, so that the tool's blocks all come from huge pages. Where the
+// kernel has no huge pages the advice is ignored and the pages stay 4 KiB. The
+// sanitizers' allocators have their own heap: nothing is done there.
 void prefer_large_heap_pages() {
-#if defined(M_TOP_PAD) && defined(M_TRIM_THRESHOLD) && defined(MADV_HUGEPAGE)
+#if defined(M_TOP_PAD) && defined(M_TRIM_THRESHOLD) && defined(MADV_HUGEPAGE) && !defined(__SANITIZE_ADDRESS__)
   constexpr long kHeapReserve = 64L << 20;
   constexpr uintptr_t kHugePage = 2u << 20;
   const uintptr_t first = reinterpret_cast<uintptr_t>(::sbrk(0));
+  const uintptr_t from = (first + kHugePage - 1) & ~(kHugePage - 1);
+  if (from > first && ::sbrk(static_cast<intptr_t>(from - first)) == reinterpret_cast<void*>(-1)) return;
   mallopt(M_TOP_PAD, static_cast<int>(kHeapReserve));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapReserve));
   void* volatile block = ::malloc(kHeapReserve / 2);  // the heap grown past its top, by the pad
   ::free(block);
   const uintptr_t end = reinterpret_cast<uintptr_t>(::sbrk(0));
-  const uintptr_t from = (first + kHugePage - 1) & ~(kHugePage - 1);
   const uintptr_t to = end & ~(kHugePage - 1);
-  if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  const uintptr_t huge = from + kHugePage;
+  if (to > huge) (void)::madvise(reinterpret_cast<void*>(huge), to - huge, MADV_HUGEPAGE);
+  static void* volatile held = nullptr;  // the first 2 MiB, in 4 KiB pages: kept, never touched
+  held = ::malloc(kHugePage);
+  (void)held;
 #endif
 }
 

@@ -391,7 +391,14 @@ size_t put_shortest(char* at, double v, const Piece& piece) {
 
 // As printf's %s: the text ends at a NUL byte, and a precision cuts it.
 [[gnu::always_inline]] inline void put_text(Text& out, std::string_view text, const Piece& piece) {
-  text = text.substr(0, std::min(text.find('\0'), text.size()));
+  // A name is a few bytes: a plain loop finds its end sooner than a call of memchr.
+  size_t length = 0;
+  if (text.size() <= 32) {
+    while (length < text.size() && text[length] != '\0') ++length;
+  } else {
+    length = std::min(text.find('\0'), text.size());
+  }
+  text = text.substr(0, length);
   if (piece.precision >= 0) text = text.substr(0, std::min(static_cast<size_t>(piece.precision), text.size()));
   const size_t field = std::max(static_cast<size_t>(piece.width), text.size());
   if (field > Text::kSize - kBlankRun) {

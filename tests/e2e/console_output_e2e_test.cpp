@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "support/tool_run.h"
 
@@ -114,28 +115,32 @@ void expect_interrupted_load_kept(TempDir& dir, const std::string& output) {
 // standard output so far: at least as much as has reached the echo file, in
 // whole lines.
 TEST(ConsoleOutputEndToEnd, InterruptKeepsWhatWasPrinted) {
-  // The load must still be under way when the interrupt comes; on a busy machine
-  // this test may be too slow to catch a small network's load, so it tries a
-  // larger one then.
+  // The load must still be under way when the interrupt comes: the tool runs at
+  // the lowest priority, and should a busy machine still let it end its load
+  // first, a larger network is tried.
   TempDir dir;
   int status = 0;
+  std::string statuses;  // of each try, for the message
   for (int branches : {200000, 800000}) {
     dir.write("big.dat", many_branches(branches));
     std::remove(dir.file("out/data_chk.out").c_str());  // the last try's
-    RunningTool tool(dir, {"big.dat", "0", "0", "0", "0", "0"}, RunningTool::Output::kFile);
+    RunningTool tool(dir, {"big.dat", "0", "0", "0", "0", "0"}, RunningTool::Output::kFile, true);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     // The echo file's first buffer has gone out: the load is under way, and
-    // standard output holds records that have not yet been written.
+    // standard output holds records that have not yet been written. (The file
+    // is watched alone: reading the growing output each time would take longer
+    // than the load.)
     while (file_size(dir.file("out/data_chk.out")) == 0 && std::chrono::steady_clock::now() < deadline) {
-      tool.read_available(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     tool.signal(SIGINT);
     status = tool.finish();
+    statuses += " " + std::to_string(status);
     if (status != 1) continue;
     expect_interrupted_load_kept(dir, tool.output());
     break;
   }
-  ASSERT_EQ(status, 1) << "the load ended before the interrupt";
+  ASSERT_EQ(status, 1) << "the load ended before the interrupt; statuses:" << statuses;
 }
 
 // Shows that the interrupt ends a run whose standard output is blocked on a full

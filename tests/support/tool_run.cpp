@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -143,7 +144,7 @@ ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const
   return run;
 }
 
-RunningTool::RunningTool(const TempDir& dir, const std::vector<std::string>& args, Output output)
+RunningTool::RunningTool(const TempDir& dir, const std::vector<std::string>& args, Output output, bool yielding)
     : kind_(output), file_(dir.file(".output")) {
   const ToolEnvironment environment(kind_ == Output::kTerminal ? std::vector<std::string>{"LC_ALL=C"}
                                                               : std::vector<std::string>{});
@@ -164,6 +165,7 @@ RunningTool::RunningTool(const TempDir& dir, const std::vector<std::string>& arg
   pid_ = ::fork();
   if (pid_ == 0) {
     if (::chdir(dir.path().c_str()) != 0) ::_exit(120);
+    if (yielding) (void)::setpriority(PRIO_PROCESS, 0, 19);
     const int target = kind_ == Output::kFile ? ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : out[1];
     ::dup2(in[0], 0), ::dup2(target, 1), ::dup2(target, 2);
     for (const int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);

@@ -49,7 +49,10 @@ ToolRun run_tool(const TempDir& dir, const std::vector<std::string>& args, const
 class RunningTool {
  public:
   enum class Output { kPipe, kTerminal, kFile };
-  RunningTool(const TempDir& dir, const std::vector<std::string>& args, Output output = Output::kPipe);
+  /// `yielding`: the tool runs at the lowest scheduling priority, so that on a
+  /// busy machine the test is not left behind by the run it watches.
+  RunningTool(const TempDir& dir, const std::vector<std::string>& args, Output output = Output::kPipe,
+              bool yielding = false);
   ~RunningTool();
   RunningTool(const RunningTool&) = delete;
   RunningTool& operator=(const RunningTool&) = delete;

@@ -132,11 +132,11 @@ bool TextLines::next(std::string& line) {
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   file_.reset(open_output_text_file(path));
-  // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces, not in
-  // stdio's 4 KiB (which takes no size without a buffer of the caller's).
+  // An echo file of 100 000 nodes is 13 MB: written in 64 KiB pieces gathered
+  // here, each handed to the system at once (a stream buffer of its own would
+  // copy every piece once more).
   if (file_) {
-    buffer_ = std::make_unique<char[]>(kPiece);
-    std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kPiece);
+    std::setvbuf(file_.get(), nullptr, _IONBF, 0);
     held_.reserve(kPiece + TextLines::kMaxLine);  // a line more than a piece, mostly
   }
 }
@@ -148,8 +148,6 @@ OutputFile::~OutputFile() {
 OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
   if (this == &other) return *this;
   if (file_) send_held();
-  file_.reset();  // closed while its stream's buffer is still there
-  buffer_ = std::move(other.buffer_);
   file_ = std::move(other.file_);
   held_ = std::move(other.held_);
   path_ = std::move(other.path_);

@@ -93,7 +93,6 @@ class OutputFile {
   // Hands what is held to the stream.
   void send_held();
 
-  std::unique_ptr<char[]> buffer_;  // the stream's buffer; declared first, so it outlives the close
   std::unique_ptr<std::FILE, Closer> file_;
   std::string held_;  // the bytes written since the last piece went to the stream
   std::string path_;

@@ -21,6 +21,7 @@
 #include "loaded_model.h"
 #include "numeric/matrix_ops.h"
 #include "numeric/sparse_matrix.h"
+#include "platform/process_start.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void add(const std::string& step, const std::string& name, Step run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orv::prepare_process();  // the heap as the tool has it
   benchmark::Initialize(&argc, argv);
   std::printf("Heap of one NetworkFactor through operator new (KiB; AMD's workspace not counted):\n");
   std::printf("%-24s %8s %8s %10s %10s %8s\n", "network", "nodes", "branches", "peak", "kept", "blocks");

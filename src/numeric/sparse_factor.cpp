@@ -7,6 +7,7 @@
 // symmetric.
 #include "numeric/complex_division.h"
 #include "numeric/pivot_rule.h"
+#include "numeric/sparse_kernel.h"
 #include "numeric/sparse_matrix.h"
 
 namespace orv {
@@ -22,7 +23,7 @@ NumericLDL factor_ldl(const SparseMatrix& A, const SymbolicLDL& S) {
   std::vector<Complex> y(n);
   std::vector<int> filled(n, 0);
 
-  // The products on the parts, as times() forms them: y(i) and D(k) held in
+  // The products on the parts (numeric/sparse_kernel.h): y(i) and D(k) held in
   // doubles stay in registers, where a std::complex copy went through the stack.
   double* const yv = reinterpret_cast<double*>(y.data());
   for (size_t k = 0; k < n; ++k) {
@@ -37,10 +38,7 @@ NumericLDL factor_ldl(const SparseMatrix& A, const SymbolicLDL& S) {
       yv[2 * i] = yv[2 * i + 1] = 0.0;
       const size_t end = static_cast<size_t>(S.Lp[i] + filled[i]);
       for (size_t q = static_cast<size_t>(S.Lp[i]); q < end; ++q) {  // y = y − L(:, i)·y(i)
-        const size_t t = static_cast<size_t>(F.Li[q]);
-        const double lr = F.Lx[q].real(), li = F.Lx[q].imag();
-        yv[2 * t] -= lr * yr - li * yi;
-        yv[2 * t + 1] -= lr * yi + li * yr;
+        subtract_product(y[static_cast<size_t>(F.Li[q])], F.Lx[q], yr, yi);
       }
       const Complex l = divide(Complex(yr, yi), F.D[i]);  // L(k, i)
       dr -= l.real() * yr - l.imag() * yi;                // D(k) = C(k, k) − Σ L(k, i)·y(i)

@@ -12,18 +12,14 @@
 
 namespace orv {
 
-inline std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
-/// x −= times(a, br + j·bi), part by part.
+/// x −= a·(br + j·bi), part by part.
 inline void subtract_product(std::complex<double>& x, std::complex<double> a, double br, double bi) {
   double* const parts = reinterpret_cast<double*>(&x);
   parts[0] -= a.real() * br - a.imag() * bi;
   parts[1] -= a.real() * bi + a.imag() * br;
 }
 
-/// x −= times(a, b), part by part.
+/// x −= a·b, part by part.
 inline void subtract_product(std::complex<double>& x, std::complex<double> a, std::complex<double> b) {
   subtract_product(x, a, b.real(), b.imag());
 }

@@ -75,9 +75,6 @@ namespace {
 // The branch echo line; the load-flow deck writes it without its record letter.
 constexpr std::string_view kBranchEchoLine = "B %10d %10d %10d %2d %10.5f %10.5f %s\n";
 
-// What the file is written in: a piece as large as its own buffer.
-constexpr size_t kEchoPiece = 64 * 1024;
-
 void append_branch_echo(std::string& out, const LineFormat& line_format, const Branch& branch, double circuits,
                         Complex impedance, std::string_view name) {
   line_format.append_to(out, {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
@@ -87,45 +84,40 @@ void append_branch_echo(std::string& out, const LineFormat& line_format, const B
 }  // namespace
 
 EchoWriter::EchoWriter(Session& s, OutputFile& file, bool on_console) : s_(s), file_(file), on_console_(on_console) {
-  held_.reserve(kEchoPiece + 2 * TextLines::kMaxLine);  // a piece and the longest line after it
+  line_.reserve(TextLines::kMaxLine);
 }
 
 void EchoWriter::branch(const Branch& branch, double circuits, Complex impedance, std::string_view name) {
   static const LineFormat kLine(kBranchEchoLine);
-  const size_t from = held_.size();
-  append_branch_echo(held_, kLine, branch, circuits, impedance, name);
-  made(from);
+  line_.clear();
+  append_branch_echo(line_, kLine, branch, circuits, impedance, name);
+  made();
 }
 
 void EchoWriter::branch_fields(const Branch& branch, double circuits, Complex impedance, std::string_view name) {
   static const LineFormat kFields(kBranchEchoLine.substr(2));
-  const size_t from = held_.size();
-  append_branch_echo(held_, kFields, branch, circuits, impedance, name);
-  made(from);
+  line_.clear();
+  append_branch_echo(line_, kFields, branch, circuits, impedance, name);
+  made();
 }
 
 void EchoWriter::generator(const Generator& g) {
   static const LineFormat kLine("G %10d %10.1f %10.5f %10.5f %10.5f %s\n");
-  const size_t from = held_.size();
-  kLine.append_to(held_, {g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
-  made(from);
+  line_.clear();
+  kLine.append_to(line_, {g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
+  made();
 }
 
 void EchoWriter::node(const NodeRecord& n) {
   static const LineFormat kLine("N %10d %10.5f %10.5f %s\n");
-  const size_t from = held_.size();
-  kLine.append_to(held_, {n.node, n.generation, n.load, n.name});
-  made(from);
+  line_.clear();
+  kLine.append_to(line_, {n.node, n.generation, n.load, n.name});
+  made();
 }
 
-void EchoWriter::made(size_t from) {
-  if (on_console_) s_.out(std::string_view(held_).substr(from));
-  if (held_.size() >= kEchoPiece) flush();
-}
-
-void EchoWriter::flush() {
-  file_.write(held_);
-  held_.clear();
+void EchoWriter::made() {
+  if (on_console_) s_.out(line_);
+  file_.write(line_);
 }
 
 }  // namespace orv

@@ -74,15 +74,13 @@ void append_branch(NetworkModel& model, std::vector<Complex>& BB, const Branch& 
 
 /// The echo of the records a reader accepts, line by line in the formats of the
 /// echo file: shown on the console as each line is made (when asked to, as the
-/// record format is), and written into the echo file in pieces of 64 KiB, the
-/// last when flush() is called or the writer is destroyed, so that a refusal or
-/// a failure that ends the load still leaves the lines before it in the file.
+/// record format is), and written into the echo file, whose own buffer keeps
+/// what a refusal or a failure that ends the load leaves before it.
 class EchoWriter {
  public:
   EchoWriter(Session& s, OutputFile& file, bool on_console);
   EchoWriter(const EchoWriter&) = delete;
   EchoWriter& operator=(const EchoWriter&) = delete;
-  ~EchoWriter() { flush(); }
 
   /// "B %10d %10d %10d %2d %10.5f %10.5f %s\n".
   void branch(const Branch& branch, double circuits, Complex impedance, std::string_view name);
@@ -92,18 +90,15 @@ class EchoWriter {
   void generator(const Generator& generator);
   /// "N %10d %10.5f %10.5f %s\n".
   void node(const NodeRecord& record);
-  /// Writes the lines held into the echo file.
-  void flush();
 
  private:
-  // The line just appended, from byte `from` of held_ on, goes to the console;
-  // a full piece goes to the file.
-  void made(size_t from);
+  // The line just made goes to the console and the file.
+  void made();
 
   Session& s_;
   OutputFile& file_;
   bool on_console_;
-  std::string held_;  // lines not yet written into the file
+  std::string line_;  // the line being made, its buffer kept from line to line
 };
 
 }  // namespace orv

@@ -28,6 +28,9 @@ bool write_all(int fd, const char* data, size_t size, const std::atomic<bool>* s
     if (n > 0) {
       data += n;
       size -= static_cast<size_t>(n);
+      // A signal that came while the write was blocked, after some of it went
+      // out, ends it with what went out (a pipe takes 64 KiB of a longer write).
+      if (size > 0 && stop_at_interrupt && stop_at_interrupt->load()) return false;
       continue;
     }
     if (n < 0 && errno == EINTR && !(stop_at_interrupt && stop_at_interrupt->load())) continue;

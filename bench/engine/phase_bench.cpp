@@ -125,7 +125,7 @@ int run(int argc, char** argv) {
   const std::string path = argv[1];
   const int calc = std::atoi(argv[2]), p1 = std::atoi(argv[3]), p2 = std::atoi(argv[4]), p3 = std::atoi(argv[5]),
             p4 = std::atoi(argv[6]);
-  Session s(process_console(), shell_runner(), system_clock(), host_file_system());
+  Session s(process_console(), shell_runner(), system_clock(), host_file_system(), process_workers());
   set_run_settings(s.settings);
   s.settings.mWAIT = 0.5;
   make_output_dir(s);

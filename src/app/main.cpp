@@ -12,6 +12,7 @@
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 #include "platform/process_start.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   std::fenv_t environment;
   std::feholdexcept(&environment);
 
-  orv::Session session(orv::process_console(), orv::shell_runner(), orv::system_clock(), orv::host_file_system());
+  orv::Session session(orv::process_console(), orv::shell_runner(), orv::system_clock(), orv::host_file_system(),
+                       orv::process_workers());
   const std::vector<std::string> ARGS = orv::command_line_words(argc, argv);
   return orv::run_to_end(session, [&] { orv::main_program(session, ARGS); });
 }

@@ -8,6 +8,7 @@
 #include "calc/node_names.h"
 #include "services/calculation_dialogue.h"
 #include "calc/network_solve.h"
+#include "runtime/row_blocks.h"
 #include "services/console_services.h"
 
 namespace orv {
@@ -21,55 +22,49 @@ const char* const kNodeRule = "----------+----------+----------+----------------
 const char* const kBranchHeading = "\n%10s %10s %10s %1s %10s %10s %15s\n";
 const char* const kBranchRule = "----------+----------+----------+-+----------+----------+---------------+\n";
 
-// A table's text goes to the report and, when asked, to the console in pieces of
-// about 64 KiB: a table of a large network is never held whole.
+// A table's text goes to the report and, when asked, to the console in pieces:
+// a table of a large network is never held whole. Its rows are made side by
+// side (make_rows).
 class TableOut {
  public:
-  TableOut(Session& s, OutputFile& report, bool on_console) : s_(s), report_(report), on_console_(on_console) {
-    text_.reserve(kPiece + 1024);
+  TableOut(Session& s, OutputFile& report, bool on_console) : s_(s), report_(report), on_console_(on_console) {}
+  void send(std::string_view text) {
+    if (on_console_) s_.out(text);
+    report_.write(text);
   }
-  std::string& text() { return text_; }
-  /// Sends the text once it has reached a piece's size.
-  void row_done() {
-    if (text_.size() >= kPiece) flush();
-  }
-  void flush() {
-    if (on_console_) s_.out(text_);
-    report_.write(text_);
-    text_.clear();
+  template <class Rows>
+  void rows(size_t count, const Rows& rows) {
+    make_rows(s_.workers, count, rows, [this](std::string_view piece) { send(piece); });
   }
 
  private:
-  static constexpr size_t kPiece = 64 * 1024;
   Session& s_;
   OutputFile& report_;
   bool on_console_;
-  std::string text_;
 };
 
 void node_table(const NetworkModel& m, const DcFlow& flow, TableOut& out) {
   const NodeNames names(m);
   static const LineFormat kRow("%10.0f %10.3f %10.1f %20s\n");
-  out.text() += format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule;
-  for (size_t k = 0; k < m.NN.size(); ++k) {
-    const double theta = flow.theta[k];
-    kRow.append_to(out.text(), {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names.of_index(k)});
-    out.row_done();
-  }
-  out.flush();
+  out.send(format(kNodeHeading, {"NODE NO", "θ(rad)", "θ(deg)", "NODE NAME"}) + kNodeRule);
+  out.rows(m.NN.size(), [&](size_t first, size_t last, std::string& text) {
+    for (size_t k = first; k < last; ++k) {
+      const double theta = flow.theta[k];
+      kRow.append_to(text, {double(m.NN[k]), theta, theta * 180.0 * (1.0 / kPi), names.of_index(k)});
+    }
+  });
 }
 
 void branch_table(const NetworkModel& m, const DcFlow& flow, TableOut& out) {
   static const LineFormat kRow("%10.0f %10.0f %10.0f %1.0f %10.5f %10.0f %15s\n");
-  out.text() +=
-      format(kBranchHeading, {"BRANCH NO", "FROM", "TO", "C", "P(pu)", "P(MW)", "BRANCH NAME"}) + kBranchRule;
-  for (size_t i = 0; i < m.CC.size(); ++i) {
-    const Branch& b = m.CC[i];
-    kRow.append_to(out.text(), {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
-                                1000.0 * flow.P[i], m.NAME[i]});
-    out.row_done();
-  }
-  out.flush();
+  out.send(format(kBranchHeading, {"BRANCH NO", "FROM", "TO", "C", "P(pu)", "P(MW)", "BRANCH NAME"}) + kBranchRule);
+  out.rows(m.CC.size(), [&](size_t first, size_t last, std::string& text) {
+    for (size_t i = first; i < last; ++i) {
+      const Branch& b = m.CC[i];
+      kRow.append_to(text, {double(b.number), double(b.sending), double(b.receiving), m.LL[i], flow.P[i],
+                            1000.0 * flow.P[i], m.NAME[i]});
+    }
+  });
 }
 
 // "%10.0f %10.5f %10.5f <tag>": the swing node's injection as generation when it

@@ -5,6 +5,7 @@
 
 #include "platform/encoding.h"
 #include "platform/process_exit.h"
+#include "runtime/row_blocks.h"
 
 namespace orv {
 
@@ -75,10 +76,33 @@ namespace {
 // The branch echo line; the load-flow deck writes it without its record letter.
 constexpr std::string_view kBranchEchoLine = "B %10d %10d %10d %2d %10.5f %10.5f %s\n";
 
+const LineFormat& branch_echo_line() {
+  static const LineFormat kLine(kBranchEchoLine);
+  return kLine;
+}
+
+const LineFormat& generator_echo_line() {
+  static const LineFormat kLine("G %10d %10.1f %10.5f %10.5f %10.5f %s\n");
+  return kLine;
+}
+
+const LineFormat& node_echo_line() {
+  static const LineFormat kLine("N %10d %10.5f %10.5f %s\n");
+  return kLine;
+}
+
 void append_branch_echo(std::string& out, const LineFormat& line_format, const Branch& branch, double circuits,
                         Complex impedance, std::string_view name) {
   line_format.append_to(out, {branch.number, branch.sending, branch.receiving, circuits, impedance.real(),
                               impedance.imag(), name});
+}
+
+void append_generator_echo(std::string& out, const Generator& g) {
+  generator_echo_line().append_to(out, {g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
+}
+
+void append_node_echo(std::string& out, const NodeRecord& n) {
+  node_echo_line().append_to(out, {n.node, n.generation, n.load, n.name});
 }
 
 }  // namespace
@@ -88,9 +112,8 @@ EchoWriter::EchoWriter(Session& s, OutputFile& file, bool on_console) : s_(s), f
 }
 
 void EchoWriter::branch(const Branch& branch, double circuits, Complex impedance, std::string_view name) {
-  static const LineFormat kLine(kBranchEchoLine);
   line_.clear();
-  append_branch_echo(line_, kLine, branch, circuits, impedance, name);
+  append_branch_echo(line_, branch_echo_line(), branch, circuits, impedance, name);
   made();
 }
 
@@ -102,22 +125,48 @@ void EchoWriter::branch_fields(const Branch& branch, double circuits, Complex im
 }
 
 void EchoWriter::generator(const Generator& g) {
-  static const LineFormat kLine("G %10d %10.1f %10.5f %10.5f %10.5f %s\n");
   line_.clear();
-  kLine.append_to(line_, {g.node, g.rating, g.xd, g.xd_transient, g.xd_subtransient, g.name});
+  append_generator_echo(line_, g);
   made();
 }
 
 void EchoWriter::node(const NodeRecord& n) {
-  static const LineFormat kLine("N %10d %10.5f %10.5f %s\n");
   line_.clear();
-  kLine.append_to(line_, {n.node, n.generation, n.load, n.name});
+  append_node_echo(line_, n);
   made();
 }
 
 void EchoWriter::made() {
   if (on_console_) s_.out(line_);
   file_.write(line_);
+}
+
+void TableEcho::write(Session& s, OutputFile& file, const std::vector<Complex>& BB, bool on_console) {
+  const NetworkModel& m = s.model;
+  const Record* const first_record = records_.data() + written_;
+  const auto lines = [&](size_t first, size_t last, std::string& text) {
+    for (const Record* r = first_record + first; r != first_record + last; ++r) {
+      const size_t i = r->index;
+      switch (r->kind) {
+        case Kind::kBranch:
+          append_branch_echo(text, branch_echo_line(), m.CC[i], m.LL[i], BB[i], m.NAME[i]);
+          break;
+        case Kind::kGenerator:
+          append_generator_echo(text, m.GEN[i]);
+          break;
+        case Kind::kNode:
+          append_node_echo(text, m.LOAD[i]);
+          break;
+      }
+    }
+  };
+  const auto take = [&](std::string_view piece) {
+    if (on_console) s.out(piece);
+    file.write(piece);
+  };
+  const size_t count = records_.size() - written_;
+  written_ = records_.size();
+  make_rows(s.workers, count, lines, take);
 }
 
 }  // namespace orv

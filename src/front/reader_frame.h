@@ -4,6 +4,7 @@
 // the line that names it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,30 @@ class EchoWriter {
   OutputFile& file_;
   bool on_console_;
   std::string line_;  // the line being made, its buffer kept from line to line
+};
+
+/// The echo of the records a reader has put into the tables, written when the
+/// reading ends or stops (a refusal, a failure): every line in file order, in the
+/// formats of EchoWriter, on the console when asked and into the echo file. The
+/// lines are formatted side by side by the session's workers, in pieces of whole
+/// lines; what reaches the console and the file is as EchoWriter writes it.
+class TableEcho {
+ public:
+  enum class Kind : unsigned char { kBranch, kGenerator, kNode };
+
+  /// The record just appended to its table, at `index`: the branch tables (CC,
+  /// LL, NAME and the reader's BB), GEN or LOAD.
+  void add(Kind kind, size_t index) { records_.push_back(Record{static_cast<std::uint32_t>(index), kind}); }
+  /// Writes the lines of the records added since the last write.
+  void write(Session& s, OutputFile& file, const std::vector<Complex>& BB, bool on_console);
+
+ private:
+  struct Record {
+    std::uint32_t index;
+    Kind kind;
+  };
+  std::vector<Record> records_;
+  size_t written_ = 0;
 };
 
 }  // namespace orv

@@ -246,38 +246,48 @@ TokenRecord parse_token_record(std::string_view str) {
 void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, std::vector<Complex>& BB) {
   NetworkModel& m = s.model;
   clear_input_tables(m, BB);
-  EchoWriter echo(s, echo_file, true);
+  // The echo is written once the records are read, or where the reading stops:
+  // before a refusal's message, or on the way out of a failure.
+  TableEcho echo;
+  const auto write_echo = [&] { echo.write(s, echo_file, BB, true); };
   std::string_view str;
-  while (lines.next(str)) {
-    LineRecord r;
-    naming_failures(lines.line_number(), str, [str, &r] { read_line_record(str, r); });
-    switch (r.kind) {
-      case LineRecord::Kind::kBranch:
-        append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
-        echo.branch(r.branch, r.circuits, r.impedance, r.name);
-        break;
-      case LineRecord::Kind::kGenerator:
-        m.GEN.push_back(generator_of(r));
-        echo.generator(m.GEN.back());
-        break;
-      case LineRecord::Kind::kNode:
-        m.LOAD.push_back(node_of(r));
-        echo.node(m.LOAD.back());
-        break;
-      case LineRecord::Kind::kRefused:  // the echo writer still writes the lines before it
-        refuse_record(s, column_check_message(r.refused), lines.line_number(), str);
-      case LineRecord::Kind::kNone:
-        break;
+  try {
+    while (lines.next(str)) {
+      LineRecord r;
+      naming_failures(lines.line_number(), str, [str, &r] { read_line_record(str, r); });
+      switch (r.kind) {
+        case LineRecord::Kind::kBranch:
+          append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
+          echo.add(TableEcho::Kind::kBranch, m.CC.size() - 1);
+          break;
+        case LineRecord::Kind::kGenerator:
+          m.GEN.push_back(generator_of(r));
+          echo.add(TableEcho::Kind::kGenerator, m.GEN.size() - 1);
+          break;
+        case LineRecord::Kind::kNode:
+          m.LOAD.push_back(node_of(r));
+          echo.add(TableEcho::Kind::kNode, m.LOAD.size() - 1);
+          break;
+        case LineRecord::Kind::kRefused:
+          write_echo();
+          refuse_record(s, column_check_message(r.refused), lines.line_number(), str);
+        case LineRecord::Kind::kNone:
+          break;
+      }
     }
+  } catch (...) {
+    write_echo();
+    throw;
   }
 
   // A file without node records: one per generator, generation 1.0 and load 0.0.
   if (m.LOAD.empty()) {
     for (const Generator& g : m.GEN) {
       m.LOAD.push_back(NodeRecord{g.node, 1.0, 0.0, g.name});
-      echo.node(m.LOAD.back());
+      echo.add(TableEcho::Kind::kNode, m.LOAD.size() - 1);
     }
   }
+  write_echo();
 }
 
 void read_token_data(Session& s, const std::string& FNAME) {

@@ -16,6 +16,7 @@
 #include "platform/command_runner.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/parallel.h"
 
 namespace orv {
 
@@ -28,8 +29,9 @@ struct ComputationRecord {
 };
 
 struct Session {
-  Session(Console& console_in, CommandRunner& runner_in, Clock& clock_in, FileSystem& files_in)
-      : console(console_in), runner(runner_in), clock(clock_in), files(files_in) {}
+  Session(Console& console_in, CommandRunner& runner_in, Clock& clock_in, FileSystem& files_in,
+          Workers& workers_in = lone_worker())
+      : console(console_in), runner(runner_in), clock(clock_in), files(files_in), workers(workers_in) {}
 
   NetworkModel model;
   RunSettings settings;
@@ -38,6 +40,7 @@ struct Session {
   CommandRunner& runner;
   Clock& clock;
   FileSystem& files;
+  Workers& workers;  // that large tables are formatted on
 
   std::string scan_rest;         // what the scanned reads keep of their current line
   std::uint64_t timer_start_ms = 0;

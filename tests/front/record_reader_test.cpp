@@ -335,6 +335,45 @@ TEST(RecordReader, LongEchoReachesTheFileWholeBeforeARefusal) {
   EXPECT_EQ(file.substr(file.size() - 69), "B       4000          1          2  1    0.01000    0.10000 LINE4000\n");
 }
 
+// Shows that records of the three kinds interleaved, enough of them for the echo
+// to be made in blocks side by side, are echoed in file order on the console and
+// in the file, each line as printf gives it alone, and that a refused record
+// after them still comes after their echo.
+TEST(RecordReader, InterleavedRecordsEchoedInFileOrderSideBySide) {
+  std::string text;
+  std::string expected;
+  char line[160];
+  for (int i = 1; i <= 12000; ++i) {
+    const double R = (i % 97) * 0.00125, X = (i % 89) * 0.0375 + 0.001;
+    text += "B " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 " +
+            std::to_string(R) + " " + std::to_string(X) + " L" + std::to_string(i) + "\n";
+    std::snprintf(line, sizeof line, "B %10d %10d %10d %2d %10.5f %10.5f L%d\n", i, i, i + 1, 1,
+                  std::stod(std::to_string(R)), std::stod(std::to_string(X)), i);
+    expected += line;
+    if (i % 3 == 0) {
+      text += "G " + std::to_string(i) + " 100 1.5 0.25 0.125 G" + std::to_string(i) + "\n";
+      std::snprintf(line, sizeof line, "G %10d %10.1f %10.5f %10.5f %10.5f G%d\n", i, 100.0, 1.5, 0.25, 0.125, i);
+      expected += line;
+    }
+    if (i % 2 == 0) {
+      text += "N " + std::to_string(i) + " 0.5 0.75 N" + std::to_string(i) + "\n";
+      std::snprintf(line, sizeof line, "N %10d %10.5f %10.5f N%d\n", i, 0.5, 0.75, i);
+      expected += line;
+    }
+  }
+  test::TempDir dir;
+  FakeSession f("", process_workers());
+  TextLines lines = TextLines::from_text(text + "G 5 1e999 0 0 0 X\n");
+  OutputFile echo(dir.file("data_chk.out"));
+  std::vector<Complex> BB;
+  EXPECT_EQ(test::exit_status_of([&] { parse_token_records(f.s, lines, echo, BB); }), 2);
+  echo.close();
+  EXPECT_TRUE(dir.read("data_chk.out") == expected) << "the echo file differs";
+  const size_t message = f.console.out.find("\nデータ列が７列ありません");
+  ASSERT_NE(message, std::string::npos);
+  EXPECT_TRUE(f.console.out.substr(0, message) == expected) << "the console's echo differs";
+}
+
 TEST(RecordReader, LastLineOfSeparatorsHasNoRecordKind) {
   try {
     RecordFixture r("B 1 10 20 1 0 0.1 L\n , ");

@@ -8,7 +8,8 @@
 
 namespace orv::test {
 
-FakeSession::FakeSession(std::string input) : console(std::move(input)), s(console, runner, clock, files) {
+FakeSession::FakeSession(std::string input, Workers& workers)
+    : console(std::move(input)), s(console, runner, clock, files, workers) {
   set_run_settings(s.settings);
 }
 

@@ -93,9 +93,10 @@ class FakeFileSystem final : public FileSystem {
 };
 
 /// A session on fakes, with the run settings of a start in menu mode. Warnings
-/// that the session prints land in `console.err`.
+/// that the session prints land in `console.err`. Its tables are formatted by
+/// the calling thread alone unless `workers` says otherwise.
 struct FakeSession {
-  explicit FakeSession(std::string input = "");
+  explicit FakeSession(std::string input = "", Workers& workers = lone_worker());
   ScriptedConsole console;
   RecordingRunner runner;
   FixedClock clock;

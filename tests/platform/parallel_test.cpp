@@ -1,0 +1,93 @@
+// The workers: every task run once, side by side, the first failure in task
+// order brought back, the interrupt kept for the calling thread.
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/parallel.h"
+
+namespace orv {
+namespace {
+
+TEST(Workers, EveryTaskRunsOnceWhateverTheirNumber) {
+  for (Workers* workers : {&process_workers(), &lone_worker()}) {
+    const size_t count = workers->count();
+    for (size_t n : {size_t{0}, size_t{1}, size_t{2}, count, count + 3}) {
+      SCOPED_TRACE("workers " + std::to_string(count) + ", tasks " + std::to_string(n));
+      std::vector<std::atomic<int>> runs(n);
+      for (int round = 0; round < 3; ++round) workers->run(n, [&](size_t k) { ++runs[k]; });
+      for (size_t k = 0; k < n; ++k) EXPECT_EQ(runs[k].load(), 3) << "task " << k;
+    }
+  }
+}
+
+// Shows that the tasks of one run are under way at the same time: each waits
+// until all have begun, which tasks run in turn would never see.
+TEST(Workers, TasksRunSideBySide) {
+  Workers& workers = process_workers();
+  if (workers.count() < 2) GTEST_SKIP() << "one processor";
+  const size_t n = workers.count();
+  std::atomic<size_t> begun{0};
+  std::atomic<size_t> saw_all{0};
+  workers.run(n, [&](size_t) {
+    ++begun;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (begun.load() < n && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    if (begun.load() == n) ++saw_all;
+  });
+  EXPECT_EQ(saw_all.load(), n);
+}
+
+TEST(Workers, FirstFailureInTaskOrderComesBackAfterAllEnded) {
+  for (Workers* workers : {&process_workers(), &lone_worker()}) {
+    const size_t n = workers->count() + 2;
+    std::vector<std::atomic<int>> ended(n);
+    try {
+      workers->run(n, [&](size_t k) {
+        ended[k] = 1;
+        if (k == 1 || k == n - 1) throw std::runtime_error("task " + std::to_string(k));
+      });
+      ADD_FAILURE() << "no failure came back";
+    } catch (const std::runtime_error& failure) {
+      EXPECT_STREQ(failure.what(), "task 1");
+    }
+    for (size_t k = 0; k < n; ++k) EXPECT_EQ(ended[k].load(), 1) << "task " << k;
+    std::atomic<int> after{0};
+    workers->run(n, [&](size_t) { ++after; });
+    EXPECT_EQ(after.load(), static_cast<int>(n)) << "the workers serve the next run";
+  }
+}
+
+// The interrupt and termination signals end the process through the handlers
+// of the main thread, which write out standard output: a task on another thread
+// must not take them.
+TEST(Workers, OnlyTheCallingThreadTakesTheInterrupt) {
+  Workers& workers = process_workers();
+  const size_t n = workers.count();
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<int> blocked(n, -1);  // 1: SIGINT and SIGTERM blocked, 0: neither
+  std::vector<char> on_caller(n);  // not vector<bool>: its bits share words between the threads
+  workers.run(n, [&](size_t k) {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    const int interrupt = sigismember(&mask, SIGINT), termination = sigismember(&mask, SIGTERM);
+    blocked[k] = interrupt == termination ? interrupt : -1;
+    on_caller[k] = std::this_thread::get_id() == caller;
+  });
+  for (size_t k = 0; k < n; ++k) {
+    SCOPED_TRACE("task " + std::to_string(k));
+    EXPECT_EQ(blocked[k], on_caller[k] ? 0 : 1);
+  }
+  EXPECT_TRUE(on_caller[0]);
+}
+
+}  // namespace
+}  // namespace orv

@@ -2,12 +2,14 @@
 // "N node PG PL name", separated by blanks or commas.
 #include "front/record_reader.h"
 
+#include <exception>
 #include <initializer_list>
 #include <optional>
 
 #include "front/model_build.h"
 #include "front/reader_frame.h"
 #include "runtime/failure.h"
+#include "runtime/row_blocks.h"
 #include "runtime/text.h"
 
 namespace orv {
@@ -243,6 +245,37 @@ TokenRecord parse_token_record(std::string_view str) {
   return std::monostate{};
 }
 
+namespace {
+
+// The lines of a batch, copied out of the reader's chunk, so that they stay while
+// the batch is read side by side, with their numbers in the file.
+class LineBatch {
+ public:
+  void clear() {
+    text_.clear();
+    ends_.clear();
+    numbers_.clear();
+  }
+  void add(std::string_view line, long number) {
+    text_.append(line);
+    ends_.push_back(text_.size());
+    numbers_.push_back(number);
+  }
+  size_t size() const { return ends_.size(); }
+  std::string_view line(size_t i) const {
+    const size_t from = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(text_).substr(from, ends_[i] - from);
+  }
+  long number(size_t i) const { return numbers_[i]; }
+
+ private:
+  std::string text_;
+  std::vector<size_t> ends_;
+  std::vector<long> numbers_;
+};
+
+}  // namespace
+
 void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, std::vector<Complex>& BB) {
   NetworkModel& m = s.model;
   clear_input_tables(m, BB);
@@ -250,29 +283,54 @@ void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, st
   // before a refusal's message, or on the way out of a failure.
   TableEcho echo;
   const auto write_echo = [&] { echo.write(s, echo_file, BB, true); };
-  std::string_view str;
+  // The lines are read in batches: each batch's records are read side by side
+  // by the workers, then go into the tables in file order, where the first
+  // refused record or failure of the batch stops the load as it would alone.
+  constexpr size_t kBatchLines = 16384;
+  constexpr size_t kBlockLines = 512;
+  LineBatch batch;
+  std::vector<LineRecord> records;
+  std::vector<std::exception_ptr> failures;
   try {
-    while (lines.next(str)) {
-      LineRecord r;
-      naming_failures(lines.line_number(), str, [str, &r] { read_line_record(str, r); });
-      switch (r.kind) {
-        case LineRecord::Kind::kBranch:
-          append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
-          echo.add(TableEcho::Kind::kBranch, m.CC.size() - 1);
-          break;
-        case LineRecord::Kind::kGenerator:
-          m.GEN.push_back(generator_of(r));
-          echo.add(TableEcho::Kind::kGenerator, m.GEN.size() - 1);
-          break;
-        case LineRecord::Kind::kNode:
-          m.LOAD.push_back(node_of(r));
-          echo.add(TableEcho::Kind::kNode, m.LOAD.size() - 1);
-          break;
-        case LineRecord::Kind::kRefused:
-          write_echo();
-          refuse_record(s, column_check_message(r.refused), lines.line_number(), str);
-        case LineRecord::Kind::kNone:
-          break;
+    for (bool more = true; more;) {
+      batch.clear();
+      std::string_view str;
+      while (batch.size() < kBatchLines && (more = lines.next(str))) batch.add(str, lines.line_number());
+      records.assign(batch.size(), LineRecord{});
+      failures.assign(batch.size(), nullptr);
+      share_out(s.workers, batch.size(), kBlockLines, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+          const std::string_view line = batch.line(i);
+          try {
+            naming_failures(batch.number(i), line, [line, &r = records[i]] { read_line_record(line, r); });
+          } catch (...) {
+            failures[i] = std::current_exception();
+            return;  // the load ends at this line: what follows it in the block is not needed
+          }
+        }
+      });
+      for (size_t i = 0; i < batch.size(); ++i) {
+        if (failures[i]) std::rethrow_exception(failures[i]);
+        const LineRecord& r = records[i];
+        switch (r.kind) {
+          case LineRecord::Kind::kBranch:
+            append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
+            echo.add(TableEcho::Kind::kBranch, m.CC.size() - 1);
+            break;
+          case LineRecord::Kind::kGenerator:
+            m.GEN.push_back(generator_of(r));
+            echo.add(TableEcho::Kind::kGenerator, m.GEN.size() - 1);
+            break;
+          case LineRecord::Kind::kNode:
+            m.LOAD.push_back(node_of(r));
+            echo.add(TableEcho::Kind::kNode, m.LOAD.size() - 1);
+            break;
+          case LineRecord::Kind::kRefused:
+            write_echo();
+            refuse_record(s, column_check_message(r.refused), batch.number(i), batch.line(i));
+          case LineRecord::Kind::kNone:
+            break;
+        }
       }
     }
   } catch (...) {
@@ -293,6 +351,7 @@ void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, st
 void read_token_data(Session& s, const std::string& FNAME) {
   s.model.SWNODE = 0;
   announce_reading(s, FNAME);
+  s.workers.prepare();  // for the echo, while the records are read
   std::vector<Complex> BB;
   {
     OutputFile echo_file = open_echo_file(s);  // emptied before the data file is opened

@@ -20,12 +20,16 @@ class Workers {
   /// interrupt or termination signal: it comes to the calling thread, as when it
   /// works alone. Called from one thread at a time.
   virtual void run(size_t n, const std::function<void(size_t)>& task) = 0;
+  /// Readies the threads for runs to come, without waiting for them: a caller
+  /// that knows a large table is near starts them while it does other work.
+  virtual void prepare() {}
 };
 
 /// The workers of the process: up to four of the processors it may run on, the
-/// calling thread's included. Their threads start at the first run of more than
-/// one task and wait between runs; a thread that cannot be started leaves its
-/// tasks to the calling thread.
+/// calling thread's included. Their threads start at prepare() or at the first
+/// run of more than one task, and wait between runs; a run takes the threads
+/// that are ready when it begins, and leaves the tasks of the others, and of a
+/// thread that could not be started, to the calling thread.
 Workers& process_workers();
 
 /// The calling thread alone (count() is 1): every task in turn, in task order.

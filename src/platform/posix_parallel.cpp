@@ -47,18 +47,19 @@ class ThreadWorkers final : public Workers {
         failures[k] = std::current_exception();
       }
     };
-    if (n > 1) start_threads();
-    const size_t helped = n > 1 ? std::min(threads_, n - 1) : 0;  // tasks 1 to helped go to threads
-    if (helped > 0) {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
+    if (n > 1) prepare();
+    size_t helped = 0;  // tasks 1 to helped go to threads
+    if (n > 1) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      helped = std::min(ready_, n - 1);
+      if (helped > 0) {
         job_ = &guarded;
         helped_ = helped;
         pending_ = helped;
         ++generation_;
       }
-      wake_.notify_all();
     }
+    if (helped > 0) wake_.notify_all();
     for (size_t k = 0; k < n; ++k) {
       if (k == 0 || k > helped) guarded(k);
     }
@@ -72,10 +73,11 @@ class ThreadWorkers final : public Workers {
     }
   }
 
- private:
-  // New threads take the signal mask of the thread that starts them.
-  void start_threads() {
-    if (started_) return;
+  // The calling thread starts one thread, which starts the others: each costs
+  // a fraction of a millisecond that the caller need not wait for. New threads
+  // take the signal mask of the thread that starts them.
+  void prepare() override {
+    if (started_ || most_ < 2) return;
     started_ = true;
     sigset_t blocked;
     sigset_t before;
@@ -83,20 +85,36 @@ class ThreadWorkers final : public Workers {
     sigaddset(&blocked, SIGINT);
     sigaddset(&blocked, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &blocked, &before);
-    for (size_t k = 1; k < most_; ++k) {
-      try {
-        std::thread([this, k] { serve(k); }).detach();
-        ++threads_;
-      } catch (const std::system_error&) {
-        break;  // the tasks of the threads not started run on the calling thread
-      }
-    }
+    start_thread();  // the first thread starts the rest
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
 
-  // Thread k runs task k of every run that has one.
-  void serve(size_t k) {
+ private:
+  // Starts one more thread; false when the system refuses it.
+  bool start_thread() {
+    try {
+      std::thread([this] { serve(); }).detach();
+      return true;
+    } catch (const std::system_error&) {
+      return false;  // its tasks run on the calling thread
+    }
+  }
+
+  // A thread counts itself ready under the lock, so that a run either counts it
+  // and is seen by it, or does neither; the k-th thread ready runs task k of
+  // every run that has one.
+  void serve() {
+    size_t k = 0;
     unsigned long seen = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      k = ++ready_;
+      seen = generation_;
+    }
+    if (k == 1) {
+      for (size_t more = 2; more < most_ && start_thread(); ++more) {
+      }
+    }
     for (;;) {
       const std::function<void(size_t)>* job = nullptr;
       {
@@ -114,7 +132,7 @@ class ThreadWorkers final : public Workers {
 
   const size_t most_;
   bool started_ = false;
-  size_t threads_ = 0;  // started
+  size_t ready_ = 0;  // threads waiting for runs
   std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;

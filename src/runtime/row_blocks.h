@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,23 +15,39 @@ namespace orv {
 
 /// How a table's rows are shared out among the workers.
 struct RowBlocks {
-  size_t least_rows = 4096;  // a block has at least this many rows, or the table is made alone
-  size_t most_rows = 16384;  // and at most this many: what is held at once stays bounded
+  size_t block_rows = 1024;     // the rows of a block, the share that a worker takes at a time
+  size_t least_rows = 8192;     // a table of fewer rows is made by the calling thread alone
+  size_t round_blocks = 64;     // the blocks made before they are handed on: what is held at once
 };
+
+/// Runs part(first, last) on the items [0, count) in blocks of `block` items, a
+/// block [first, last) at a time, by the workers at once: each takes the next
+/// block not yet taken, so that one whose items take longer (longer lines, a
+/// slower processor) holds up no other. `part` must only read what the blocks
+/// share. An exception of `part` comes through once every block is done or
+/// stopped; the blocks it stopped are left unfinished.
+template <class Part>
+void share_out(Workers& workers, size_t count, size_t block, const Part& part) {
+  block = std::max<size_t>(block, 1);
+  const size_t blocks_in_all = (count + block - 1) / block;
+  std::atomic<size_t> next{0};
+  workers.run(std::min(workers.count(), blocks_in_all), [&](size_t) {
+    for (size_t b = next++; b < blocks_in_all; b = next++) part(b * block, std::min(count, (b + 1) * block));
+  });
+}
 
 /// Gives `take` the text of rows [0, count) in row order, in pieces of whole rows
 /// of about 64 KiB or more. `rows(first, last, text)` appends the rows [first,
 /// last) to `text`. It may run on several threads at once, each on its own rows,
 /// so it must only read what they share; `take` runs on the calling thread
-/// alone. An exception of `rows` comes through, and the rows of the blocks made
-/// with it are not given.
+/// alone. An exception of `rows` comes through, and the rows of the round of
+/// blocks made with it are not given.
 template <class Rows, class Take>
 void make_rows(Workers& workers, size_t count, const Rows& rows, const Take& take, RowBlocks blocks = {}) {
   constexpr size_t kPiece = 64 * 1024;
   constexpr size_t kRowBytes = 96;  // what a row is expected to take, to reserve
-  const size_t least = std::max<size_t>(blocks.least_rows, 1);
-  const size_t sharing = std::min(workers.count(), count / least);
-  if (sharing <= 1) {
+  const size_t block = std::max<size_t>(blocks.block_rows, 1);
+  if (workers.count() <= 1 || count < std::max(blocks.least_rows, 2 * block)) {
     constexpr size_t kStep = 256;  // rows made between two looks at the piece's size
     std::string text;
     text.reserve(kPiece + kStep * kRowBytes);
@@ -45,23 +62,23 @@ void make_rows(Workers& workers, size_t count, const Rows& rows, const Take& tak
     return;
   }
 
-  const size_t block = std::min(std::max(blocks.most_rows, least), (count + sharing - 1) / sharing);
-  std::vector<std::string> texts(sharing);
+  const size_t blocks_in_all = (count + block - 1) / block;
+  const size_t round = std::min(std::max<size_t>(blocks.round_blocks, 1), blocks_in_all);
+  std::vector<std::string> texts(round);
   for (std::string& text : texts) text.reserve(block * kRowBytes);
-  for (size_t round = 0; round < count; round += block * sharing) {
-    workers.run(sharing, [&](size_t w) {
+  for (size_t first_block = 0; first_block < blocks_in_all; first_block += round) {
+    const size_t in_round = std::min(round, blocks_in_all - first_block);
+    const size_t first_row = first_block * block;
+    share_out(workers, std::min(count - first_row, in_round * block), block, [&](size_t first, size_t last) {
       // The block is made in a string of the task's own: the sizes of strings
-      // side by side in the vector would share cache lines between the threads.
-      std::string text = std::move(texts[w]);
+      // side by side in the vector would share cache lines between threads.
+      std::string& held = texts[first / block];
+      std::string text = std::move(held);
       text.clear();
-      const size_t from = std::min(count, round + w * block);
-      const size_t to = std::min(count, from + block);
-      if (from < to) rows(from, to, text);
-      texts[w] = std::move(text);
+      rows(first_row + first, first_row + last, text);
+      held = std::move(text);
     });
-    for (const std::string& text : texts) {
-      if (!text.empty()) take(text);
-    }
+    for (size_t b = 0; b < in_round; ++b) take(texts[b]);
   }
 }
 

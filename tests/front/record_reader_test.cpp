@@ -335,14 +335,16 @@ TEST(RecordReader, LongEchoReachesTheFileWholeBeforeARefusal) {
   EXPECT_EQ(file.substr(file.size() - 69), "B       4000          1          2  1    0.01000    0.10000 LINE4000\n");
 }
 
-// Shows that records of the three kinds interleaved, enough of them for the echo
-// to be made in blocks side by side, are echoed in file order on the console and
-// in the file, each line as printf gives it alone, and that a refused record
-// after them still comes after their echo.
-TEST(RecordReader, InterleavedRecordsEchoedInFileOrderSideBySide) {
+// Shows that records of the three kinds interleaved, enough of them to be read
+// in more than one batch and echoed in blocks side by side, are echoed in file
+// order on the console and in the file, each line as printf gives it alone; and
+// that a load that stops after them, at a refused record with more records
+// after it or at a failure on the last line, stops there with their echo whole.
+TEST(RecordReader, InterleavedRecordsReadAndEchoedSideBySide) {
   std::string text;
   std::string expected;
   char line[160];
+  long lines = 0;
   for (int i = 1; i <= 12000; ++i) {
     const double R = (i % 97) * 0.00125, X = (i % 89) * 0.0375 + 0.001;
     text += "B " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " 1 " +
@@ -350,28 +352,54 @@ TEST(RecordReader, InterleavedRecordsEchoedInFileOrderSideBySide) {
     std::snprintf(line, sizeof line, "B %10d %10d %10d %2d %10.5f %10.5f L%d\n", i, i, i + 1, 1,
                   std::stod(std::to_string(R)), std::stod(std::to_string(X)), i);
     expected += line;
+    ++lines;
     if (i % 3 == 0) {
       text += "G " + std::to_string(i) + " 100 1.5 0.25 0.125 G" + std::to_string(i) + "\n";
       std::snprintf(line, sizeof line, "G %10d %10.1f %10.5f %10.5f %10.5f G%d\n", i, 100.0, 1.5, 0.25, 0.125, i);
       expected += line;
+      ++lines;
     }
     if (i % 2 == 0) {
       text += "N " + std::to_string(i) + " 0.5 0.75 N" + std::to_string(i) + "\n";
       std::snprintf(line, sizeof line, "N %10d %10.5f %10.5f N%d\n", i, 0.5, 0.75, i);
       expected += line;
+      ++lines;
     }
   }
-  test::TempDir dir;
-  FakeSession f("", process_workers());
-  TextLines lines = TextLines::from_text(text + "G 5 1e999 0 0 0 X\n");
-  OutputFile echo(dir.file("data_chk.out"));
-  std::vector<Complex> BB;
-  EXPECT_EQ(test::exit_status_of([&] { parse_token_records(f.s, lines, echo, BB); }), 2);
-  echo.close();
-  EXPECT_TRUE(dir.read("data_chk.out") == expected) << "the echo file differs";
-  const size_t message = f.console.out.find("\nデータ列が７列ありません");
-  ASSERT_NE(message, std::string::npos);
-  EXPECT_TRUE(f.console.out.substr(0, message) == expected) << "the console's echo differs";
+  const std::string refusal = "\nデータ列が７列ありません。データを確認して下さい。\n１列目：Ｇ（大文字）\n";
+  struct Case {
+    std::string ending;
+    int status;  // 0: a failure of the facility
+    std::string after_echo;
+    const char* why;
+  } cases[] = {
+      {"", -1, "", "every record read"},
+      {"G 5 1e999 0 0 0 X\nN 7 0 0 AFTER\n", 2, refusal, "a refused record, more after it"},
+      {" , ", 0, "", "a line of separators alone at the end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    test::TempDir dir;
+    FakeSession f("", process_workers());
+    TextLines reader = TextLines::from_text(text + c.ending);
+    OutputFile echo(dir.file("data_chk.out"));
+    std::vector<Complex> BB;
+    if (c.status < 0) {
+      parse_token_records(f.s, reader, echo, BB);
+      EXPECT_EQ(f.s.model.CC.size(), 12000u);
+      EXPECT_EQ(f.s.model.LOAD.size(), 6000u);
+    } else if (c.status > 0) {
+      EXPECT_EQ(test::exit_status_of([&] { parse_token_records(f.s, reader, echo, BB); }), c.status);
+      EXPECT_EQ(f.s.model.LOAD.size(), 6000u) << "no record after the refused one";
+    } else {
+      const std::string report = test::failure_report_of([&] { parse_token_records(f.s, reader, echo, BB); });
+      EXPECT_NE(report.find("line " + std::to_string(lines + 1) + ":  , \n"), std::string::npos) << report;
+    }
+    echo.close();
+    EXPECT_TRUE(dir.read("data_chk.out") == expected) << "the echo file differs";
+    EXPECT_TRUE(f.console.out.substr(0, expected.size()) == expected) << "the console's echo differs";
+    EXPECT_EQ(f.console.out.substr(expected.size(), c.after_echo.size()), c.after_echo);
+  }
 }
 
 TEST(RecordReader, LastLineOfSeparatorsHasNoRecordKind) {

@@ -34,6 +34,8 @@ TEST(Workers, EveryTaskRunsOnceWhateverTheirNumber) {
 TEST(Workers, TasksRunSideBySide) {
   Workers& workers = process_workers();
   if (workers.count() < 2) GTEST_SKIP() << "one processor";
+  workers.prepare();  // a run takes the threads that are ready: they are given a moment to start
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   const size_t n = workers.count();
   std::atomic<size_t> begun{0};
   std::atomic<size_t> saw_all{0};

@@ -29,13 +29,13 @@ TEST(MakeRows, SameTextHoweverTheRowsAreShared) {
     const char* why;
   } cases[] = {
       {0, {}, "no row"},
-      {1, {1, 1}, "one row"},
-      {5000, {}, "fewer rows than two blocks take: made alone"},
+      {1, {1, 1, 1}, "one row"},
+      {5000, {}, "fewer rows than the tool shares out: made alone"},
       {20000, {}, "the blocks of the tool"},
-      {1000, {10, 37}, "many rounds, the last one short"},
-      {7, {1, 1}, "blocks of one row, more rounds than rows per worker"},
-      {4, {1, 100}, "fewer rows than workers"},
-      {300000, {}, "pieces bounded by the largest block"},
+      {1000, {10, 1, 7}, "many rounds, the last one short"},
+      {7, {1, 1, 2}, "blocks of one row, more rounds than workers"},
+      {5, {2, 1, 64}, "a short last block"},
+      {300000, {}, "rounds of the tool's size"},
   };
   for (Workers* workers : {&process_workers(), &lone_worker()}) {
     for (const Case& c : cases) {
@@ -67,7 +67,7 @@ TEST(MakeRows, FailureOfARowComesThrough) {
       }
     };
     std::string made;
-    EXPECT_THROW(make_rows(*workers, 2000, rows, [&](std::string_view piece) { made += piece; }, RowBlocks{100, 200}),
+    EXPECT_THROW(make_rows(*workers, 2000, rows, [&](std::string_view piece) { made += piece; }, RowBlocks{100, 1, 4}),
                  std::runtime_error);
     EXPECT_EQ(rows_in_turn(2000).compare(0, made.size(), made), 0) << "what was given is the table's start";
   }

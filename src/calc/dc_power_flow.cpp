@@ -137,16 +137,19 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   // apart, on the console too.
   DcInjections x = dc_injections(m);
   static const LineFormat kRecordRow("%10d %10.5f %10.5f %12s\n");
-  for (size_t k = 0; k < m.LOAD.size(); ++k) {
-    const NodeRecord& r = m.LOAD[k];
-    if (x.isolated[k]) {
-      const std::string line =
-          format("*%9d %10.5f %10.5f %12s 独立ノード\n", {r.node, r.generation, r.load, r.name});
-      report->write(line);
-      s.out(line);
-      continue;
+  static const LineFormat kIsolatedRow("*%9d %10.5f %10.5f %12s 独立ノード\n");
+  const auto record_rows = [&](size_t first, size_t last, std::string& text) {
+    for (size_t k = first; k < last; ++k) {
+      const NodeRecord& r = m.LOAD[k];
+      (x.isolated[k] ? kIsolatedRow : kRecordRow).append_to(text, {r.node, r.generation, r.load, r.name});
     }
-    report->print(kRecordRow, {r.node, r.generation, r.load, r.name});
+  };
+  make_rows(s.workers, m.LOAD.size(), record_rows, [&](std::string_view piece) { report->write(piece); });
+  for (size_t k = 0; k < m.LOAD.size(); ++k) {  // the console has had nothing else since
+    if (!x.isolated[k]) continue;
+    std::string line;
+    record_rows(k, k + 1, line);
+    s.out(line);
   }
   report->write(std::string(58, '-') + "\n");
   report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", x.sum_PG, x.sum_PL, "ミスマッチ", x.mismatch});

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/parallel.h"
@@ -40,8 +42,8 @@ void share_out(Workers& workers, size_t count, size_t block, const Part& part) {
 /// of about 64 KiB or more. `rows(first, last, text)` appends the rows [first,
 /// last) to `text`. It may run on several threads at once, each on its own rows,
 /// so it must only read what they share; `take` runs on the calling thread
-/// alone. An exception of `rows` comes through, and the rows of the round of
-/// blocks made with it are not given.
+/// alone, while later rows are being made. An exception of `rows` or `take`
+/// comes through, and no row after the block it stopped is given.
 template <class Rows, class Take>
 void make_rows(Workers& workers, size_t count, const Rows& rows, const Take& take, RowBlocks blocks = {}) {
   constexpr size_t kPiece = 64 * 1024;
@@ -62,23 +64,57 @@ void make_rows(Workers& workers, size_t count, const Rows& rows, const Take& tak
     return;
   }
 
+  // The calling thread hands the blocks on in order as they are made, making
+  // each itself that no worker has taken yet; the workers take the blocks after.
+  // So the writing of one block goes on while the next ones are made.
+  enum : int { kFree, kTaken, kMade, kFailed };
   const size_t blocks_in_all = (count + block - 1) / block;
   const size_t round = std::min(std::max<size_t>(blocks.round_blocks, 1), blocks_in_all);
   std::vector<std::string> texts(round);
   for (std::string& text : texts) text.reserve(block * kRowBytes);
+  const std::unique_ptr<std::atomic<int>[]> states(new std::atomic<int>[round]);
   for (size_t first_block = 0; first_block < blocks_in_all; first_block += round) {
     const size_t in_round = std::min(round, blocks_in_all - first_block);
-    const size_t first_row = first_block * block;
-    share_out(workers, std::min(count - first_row, in_round * block), block, [&](size_t first, size_t last) {
+    for (size_t b = 0; b < in_round; ++b) states[b].store(kFree);
+    const auto make = [&](size_t b) {
       // The block is made in a string of the task's own: the sizes of strings
       // side by side in the vector would share cache lines between threads.
-      std::string& held = texts[first / block];
-      std::string text = std::move(held);
+      std::string text = std::move(texts[b]);
       text.clear();
-      rows(first_row + first, first_row + last, text);
-      held = std::move(text);
+      const size_t from = (first_block + b) * block;
+      rows(from, std::min(count, from + block), text);
+      texts[b] = std::move(text);
+    };
+    const auto take_free = [&](size_t b) {
+      int free = kFree;
+      return states[b].compare_exchange_strong(free, kTaken);
+    };
+    std::atomic<size_t> next{1};  // block 0 the calling thread makes at once
+    workers.run(std::min(workers.count(), in_round), [&](size_t task) {
+      if (task != 0) {
+        for (size_t b = next++; b < in_round; b = next++) {
+          if (!take_free(b)) continue;
+          try {
+            make(b);
+          } catch (...) {
+            states[b].store(kFailed);
+            throw;
+          }
+          states[b].store(kMade);
+        }
+        return;
+      }
+      for (size_t b = 0; b < in_round; ++b) {
+        if (take_free(b)) {
+          make(b);
+        } else {
+          int state;
+          while ((state = states[b].load()) == kTaken) std::this_thread::yield();
+          if (state == kFailed) return;  // its exception comes through the run
+        }
+        take(texts[b]);
+      }
     });
-    for (size_t b = 0; b < in_round; ++b) take(texts[b]);
   }
 }
 

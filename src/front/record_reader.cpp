@@ -2,6 +2,7 @@
 // "N node PG PL name", separated by blanks or commas.
 #include "front/record_reader.h"
 
+#include <atomic>
 #include <exception>
 #include <initializer_list>
 #include <optional>
@@ -283,55 +284,87 @@ void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, st
   // before a refusal's message, or on the way out of a failure.
   TableEcho echo;
   const auto write_echo = [&] { echo.write(s, echo_file, BB, true); };
-  // The lines are read in batches: each batch's records are read side by side
-  // by the workers, then go into the tables in file order, where the first
-  // refused record or failure of the batch stops the load as it would alone.
+  // The lines are read in batches: while the workers read the records of one
+  // batch, the calling thread gathers the next; then the records go into the
+  // tables in file order, where the first refused record or failure of the
+  // batch stops the load as it would alone.
   constexpr size_t kBatchLines = 16384;
   constexpr size_t kBlockLines = 512;
-  LineBatch batch;
-  std::vector<LineRecord> records;
-  std::vector<std::exception_ptr> failures;
+  struct Batch {
+    LineBatch lines;
+    std::vector<LineRecord> records;
+    std::vector<std::exception_ptr> failures;
+  };
+  Batch batches[2];
+  bool more = true;
+  const auto gather = [&](Batch& b) {
+    b.lines.clear();
+    std::string_view str;
+    while (b.lines.size() < kBatchLines && (more = lines.next(str))) b.lines.add(str, lines.line_number());
+    b.records.assign(b.lines.size(), LineRecord{});
+    b.failures.assign(b.lines.size(), nullptr);
+  };
+  const auto read_block = [](Batch& b, size_t first, size_t last) {
+    for (size_t i = first; i < last; ++i) {
+      const std::string_view line = b.lines.line(i);
+      try {
+        naming_failures(b.lines.number(i), line, [line, &r = b.records[i]] { read_line_record(line, r); });
+      } catch (...) {
+        b.failures[i] = std::current_exception();
+        return;  // the load ends at this line: what follows it in the block is not needed
+      }
+    }
+  };
+  const auto put_into_tables = [&](const Batch& b) {
+    for (size_t i = 0; i < b.lines.size(); ++i) {
+      if (b.failures[i]) std::rethrow_exception(b.failures[i]);
+      const LineRecord& r = b.records[i];
+      switch (r.kind) {
+        case LineRecord::Kind::kBranch:
+          append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
+          echo.add(TableEcho::Kind::kBranch, m.CC.size() - 1);
+          break;
+        case LineRecord::Kind::kGenerator:
+          m.GEN.push_back(generator_of(r));
+          echo.add(TableEcho::Kind::kGenerator, m.GEN.size() - 1);
+          break;
+        case LineRecord::Kind::kNode:
+          m.LOAD.push_back(node_of(r));
+          echo.add(TableEcho::Kind::kNode, m.LOAD.size() - 1);
+          break;
+        case LineRecord::Kind::kRefused:
+          write_echo();
+          refuse_record(s, column_check_message(r.refused), b.lines.number(i), b.lines.line(i));
+        case LineRecord::Kind::kNone:
+          break;
+      }
+    }
+  };
   try {
-    for (bool more = true; more;) {
-      batch.clear();
-      std::string_view str;
-      while (batch.size() < kBatchLines && (more = lines.next(str))) batch.add(str, lines.line_number());
-      records.assign(batch.size(), LineRecord{});
-      failures.assign(batch.size(), nullptr);
-      share_out(s.workers, batch.size(), kBlockLines, [&](size_t first, size_t last) {
-        for (size_t i = first; i < last; ++i) {
-          const std::string_view line = batch.line(i);
+    Batch* current = &batches[0];
+    Batch* next = &batches[1];
+    gather(*current);
+    while (current->lines.size() > 0) {
+      const bool gather_next = more;
+      if (!gather_next) next->lines.clear();
+      std::exception_ptr gather_failure;
+      const size_t blocks = (current->lines.size() + kBlockLines - 1) / kBlockLines;
+      std::atomic<size_t> taken{0};
+      s.workers.run(std::min(s.workers.count(), blocks), [&](size_t task) {
+        if (task == 0 && gather_next) {
           try {
-            naming_failures(batch.number(i), line, [line, &r = records[i]] { read_line_record(line, r); });
+            gather(*next);
           } catch (...) {
-            failures[i] = std::current_exception();
-            return;  // the load ends at this line: what follows it in the block is not needed
+            gather_failure = std::current_exception();  // after the records before it
           }
         }
-      });
-      for (size_t i = 0; i < batch.size(); ++i) {
-        if (failures[i]) std::rethrow_exception(failures[i]);
-        const LineRecord& r = records[i];
-        switch (r.kind) {
-          case LineRecord::Kind::kBranch:
-            append_branch(m, BB, r.branch, r.circuits, r.impedance, std::string(r.name));
-            echo.add(TableEcho::Kind::kBranch, m.CC.size() - 1);
-            break;
-          case LineRecord::Kind::kGenerator:
-            m.GEN.push_back(generator_of(r));
-            echo.add(TableEcho::Kind::kGenerator, m.GEN.size() - 1);
-            break;
-          case LineRecord::Kind::kNode:
-            m.LOAD.push_back(node_of(r));
-            echo.add(TableEcho::Kind::kNode, m.LOAD.size() - 1);
-            break;
-          case LineRecord::Kind::kRefused:
-            write_echo();
-            refuse_record(s, column_check_message(r.refused), batch.number(i), batch.line(i));
-          case LineRecord::Kind::kNone:
-            break;
+        for (size_t b = taken++; b < blocks; b = taken++) {
+          read_block(*current, b * kBlockLines, std::min(current->lines.size(), (b + 1) * kBlockLines));
         }
-      }
+      });
+      put_into_tables(*current);
+      if (gather_failure) std::rethrow_exception(gather_failure);
+      std::swap(current, next);
     }
   } catch (...) {
     write_echo();

@@ -22,22 +22,6 @@ struct RowBlocks {
   size_t round_blocks = 64;     // the blocks made before they are handed on: what is held at once
 };
 
-/// Runs part(first, last) on the items [0, count) in blocks of `block` items, a
-/// block [first, last) at a time, by the workers at once: each takes the next
-/// block not yet taken, so that one whose items take longer (longer lines, a
-/// slower processor) holds up no other. `part` must only read what the blocks
-/// share. An exception of `part` comes through once every block is done or
-/// stopped; the blocks it stopped are left unfinished.
-template <class Part>
-void share_out(Workers& workers, size_t count, size_t block, const Part& part) {
-  block = std::max<size_t>(block, 1);
-  const size_t blocks_in_all = (count + block - 1) / block;
-  std::atomic<size_t> next{0};
-  workers.run(std::min(workers.count(), blocks_in_all), [&](size_t) {
-    for (size_t b = next++; b < blocks_in_all; b = next++) part(b * block, std::min(count, (b + 1) * block));
-  });
-}
-
 /// Gives `take` the text of rows [0, count) in row order, in pieces of whole rows
 /// of about 64 KiB or more. `rows(first, last, text)` appends the rows [first,
 /// last) to `text`. It may run on several threads at once, each on its own rows,

@@ -10,6 +10,7 @@
 #include "calc/generator_ties.h"
 #include "calc/node_names.h"
 #include "services/calculation_dialogue.h"
+#include "runtime/row_blocks.h"
 #include "services/console_services.h"
 
 namespace orv {
@@ -126,21 +127,31 @@ void all_nodes_table(Session& s, OutputFile& report, const std::vector<FaultAtNo
   const NodeNames names(m);
   static const LineFormat kNodeRow("%10.10s %15s %10.5f%10.5f %10.1f %10.1f\n");  // the name cut as above
   static const LineFormat kShareRow("%10s %-15s %10.5f%10.5f %10.1f %10.1f\n");
-  std::string rows, number;  // one node's rows; kept, so that its bytes are not allocated again for every node
-  for (const FaultAtNode& x : faults) {
-    rows = kRule;
-    kNodeRow.append_to(rows, {names.of_index(static_cast<size_t>(x.row - 1)), "", x.ZSrr.real(), x.ZSrr.imag(),
-                              std::abs(x.PS0), 100.0});
-    for (const FaultContribution& c : x.contributions) {
-      if (!listed(x, c)) continue;
-      const Complex P = c.PS * x.PS0;
-      const Complex Z = 1000.0 / P;
-      kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c, number), Z.real(), Z.imag(), std::abs(P),
-                                 100.0 * std::abs(c.PS)});
+  // Each node's rows: the nodes are made side by side (make_rows).
+  const auto node_rows = [&](size_t first, size_t last, std::string& rows) {
+    std::string number;  // the text of a node's number, kept for the nodes of the block
+    for (size_t k = first; k < last; ++k) {
+      const FaultAtNode& x = faults[k];
+      rows += kRule;
+      kNodeRow.append_to(rows, {names.of_index(static_cast<size_t>(x.row - 1)), "", x.ZSrr.real(), x.ZSrr.imag(),
+                                std::abs(x.PS0), 100.0});
+      for (const FaultContribution& c : x.contributions) {
+        if (!listed(x, c)) continue;
+        const Complex P = c.PS * x.PS0;
+        const Complex Z = 1000.0 / P;
+        kShareRow.append_to(rows, {tag(c), contribution_name(m, x, c, number), Z.real(), Z.imag(), std::abs(P),
+                                   100.0 * std::abs(c.PS)});
+      }
     }
-    if (on_console) s.out(rows);
-    report.write(rows);
-  }
+  };
+  constexpr size_t kNodeBytes = 512;  // a rule, the node's row and a few shares
+  make_rows(
+      s.workers, faults.size(), node_rows,
+      [&](std::string_view piece) {
+        if (on_console) s.out(piece);
+        report.write(piece);
+      },
+      RowBlocks{256, 2048, 64, kNodeBytes});
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "calc/generator_ties.h"
 #include "calc/node_names.h"
 #include "services/calculation_dialogue.h"
+#include "runtime/row_blocks.h"
 #include "services/console_services.h"
 
 namespace orv {
@@ -79,29 +80,34 @@ std::optional<std::string_view> title_of(std::int32_t kind) {
   }
 }
 
-std::string node_table(const NetworkModel& m, const std::vector<Complex>& e) {
+// The rows of the two tables are made side by side (make_rows).
+std::string node_table(Workers& workers, const NetworkModel& m, const std::vector<Complex>& e) {
   const NodeNames names(m);
   std::string text =
       format("%15s %20s %10s %20s %5s\n", {"BUS NAME", "V + jV(pu)", "V(pu)", "⊿v(v + jv)(%)", "⊿v(%)"}) + kRule;
   // "%15.15s": the name right-aligned in its 15 bytes, a longer one cut to them.
   static const LineFormat kRow("%15.15s %10.5f%10.5f %10.5f %10.1f%10.1f %5.1f\n");
   text.reserve(text.size() + m.NN.size() * 75);  // a row's bytes
-  for (size_t j = 0; j < m.NN.size(); ++j) {
-    const Complex V = 1.0 + e[j];        // every node at 1 + j0 before the disturbance
-    const Complex drop = -100.0 * e[j];  // a fall of voltage shows positive
-    kRow.append_to(text, {names.of_index(j), V.real(), V.imag(), std::abs(V), drop.real(), drop.imag(),
-                          100.0 * std::abs(e[j])});
-  }
+  const auto rows = [&](size_t first, size_t last, std::string& out) {
+    for (size_t j = first; j < last; ++j) {
+      const Complex V = 1.0 + e[j];        // every node at 1 + j0 before the disturbance
+      const Complex drop = -100.0 * e[j];  // a fall of voltage shows positive
+      kRow.append_to(out, {names.of_index(j), V.real(), V.imag(), std::abs(V), drop.real(), drop.imag(),
+                           100.0 * std::abs(e[j])});
+    }
+  };
+  make_rows(workers, m.NN.size(), rows, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
-std::string branch_table(const NetworkModel& m, const std::vector<Complex>& f) {
+std::string branch_table(Workers& workers, const NetworkModel& m, const std::vector<Complex>& f) {
   std::string text = format("\n%15s %20s %10s\n", {"BRANCH NAME", "I + jI(pu)", "I(pu)"}) + kRule;
   static const LineFormat kRow("%15s %10.5f%10.5f %10.5f\n");
   text.reserve(text.size() + f.size() * 48);  // a row's bytes with a name of up to 15
-  for (size_t j = 0; j < f.size(); ++j) {
-    kRow.append_to(text, {m.NAME[j], f[j].real(), f[j].imag(), std::abs(f[j])});
-  }
+  const auto rows = [&](size_t first, size_t last, std::string& out) {
+    for (size_t j = first; j < last; ++j) kRow.append_to(out, {m.NAME[j], f[j].real(), f[j].imag(), std::abs(f[j])});
+  };
+  make_rows(workers, f.size(), rows, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
@@ -157,8 +163,8 @@ void voltage_distribution(Session& s, std::int32_t xd_case, std::int32_t kind, s
   s.out("入力ファイル名:%s\n", {m.xfname});
   s.out("短絡・機器投入ノード：%d\n", {FB});
   report->print("\n短絡・機器投入ノード：%d\n", {FB});
-  const std::string nodes = node_table(m, x.e);
-  const std::string branches = branch_table(m, x.f);
+  const std::string nodes = node_table(s.workers, m, x.e);
+  const std::string branches = branch_table(s.workers, m, x.f);
   s.out(nodes);
   report->write(nodes);
   s.out(branches);

@@ -20,6 +20,9 @@ struct RowBlocks {
   size_t block_rows = 1024;     // the rows of a block, the share that a worker takes at a time
   size_t least_rows = 8192;     // a table of fewer rows is made by the calling thread alone
   size_t round_blocks = 64;     // the blocks made before they are handed on: what is held at once
+  size_t row_bytes = 96;        // what a row is expected to take: its block's text is reserved by
+                                // the calling thread, so that no worker grows it (a thread of its
+                                // own would take its memory from an arena of its own, page by page)
 };
 
 /// Gives `take` the text of rows [0, count) in row order, in pieces of whole rows
@@ -31,12 +34,12 @@ struct RowBlocks {
 template <class Rows, class Take>
 void make_rows(Workers& workers, size_t count, const Rows& rows, const Take& take, RowBlocks blocks = {}) {
   constexpr size_t kPiece = 64 * 1024;
-  constexpr size_t kRowBytes = 96;  // what a row is expected to take, to reserve
+  const size_t row_bytes = std::max<size_t>(blocks.row_bytes, 1);
   const size_t block = std::max<size_t>(blocks.block_rows, 1);
   if (workers.count() <= 1 || count < std::max(blocks.least_rows, 2 * block)) {
     constexpr size_t kStep = 256;  // rows made between two looks at the piece's size
     std::string text;
-    text.reserve(kPiece + kStep * kRowBytes);
+    text.reserve(kPiece + kStep * row_bytes);
     for (size_t first = 0; first < count; first += kStep) {
       rows(first, std::min(count, first + kStep), text);
       if (text.size() >= kPiece) {
@@ -55,7 +58,7 @@ void make_rows(Workers& workers, size_t count, const Rows& rows, const Take& tak
   const size_t blocks_in_all = (count + block - 1) / block;
   const size_t round = std::min(std::max<size_t>(blocks.round_blocks, 1), blocks_in_all);
   std::vector<std::string> texts(round);
-  for (std::string& text : texts) text.reserve(block * kRowBytes);
+  for (std::string& text : texts) text.reserve(block * row_bytes);
   const std::unique_ptr<std::atomic<int>[]> states(new std::atomic<int>[round]);
   for (size_t first_block = 0; first_block < blocks_in_all; first_block += round) {
     const size_t in_round = std::min(round, blocks_in_all - first_block);

@@ -151,7 +151,7 @@ void all_nodes_table(Session& s, OutputFile& report, const std::vector<FaultAtNo
         if (on_console) s.out(piece);
         report.write(piece);
       },
-      RowBlocks{256, 2048, 64, kNodeBytes});
+      RowBlocks{256, 2048, 16, kNodeBytes});  // rounds of some 1.5 MB: a node takes five lines or so
 }
 
 }  // namespace

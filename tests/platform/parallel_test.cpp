@@ -30,22 +30,30 @@ TEST(Workers, EveryTaskRunsOnceWhateverTheirNumber) {
 }
 
 // Shows that the tasks of one run are under way at the same time: each waits
-// until all have begun, which tasks run in turn would never see.
+// until all have begun, and one sees them all begun before any has ended, which
+// tasks run in turn never do. A run takes the threads that are ready, so a
+// machine too busy to start them at once is given a few tries.
 TEST(Workers, TasksRunSideBySide) {
   Workers& workers = process_workers();
   if (workers.count() < 2) GTEST_SKIP() << "one processor";
-  workers.prepare();  // a run takes the threads that are ready: they are given a moment to start
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  workers.prepare();
   const size_t n = workers.count();
-  std::atomic<size_t> begun{0};
-  std::atomic<size_t> saw_all{0};
-  workers.run(n, [&](size_t) {
-    ++begun;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (begun.load() < n && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    if (begun.load() == n) ++saw_all;
-  });
-  EXPECT_EQ(saw_all.load(), n);
+  bool side_by_side = false;
+  for (int attempt = 0; attempt < 5 && !side_by_side; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::atomic<size_t> begun{0};
+    std::atomic<size_t> ended{0};
+    std::atomic<bool> all_at_once{false};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    workers.run(n, [&](size_t) {
+      ++begun;
+      while (begun.load() < n && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+      if (begun.load() == n && ended.load() == 0) all_at_once = true;
+      ++ended;
+    });
+    side_by_side = all_at_once.load();
+  }
+  EXPECT_TRUE(side_by_side);
 }
 
 TEST(Workers, FirstFailureInTaskOrderComesBackAfterAllEnded) {

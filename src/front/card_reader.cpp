@@ -176,7 +176,7 @@ std::vector<NumberedLine> gather_cards(TextLines& lines) {
 void parse_card_lines(Session& s, const std::vector<NumberedLine>& buf, OutputFile& echo_file,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
-  EchoWriter echo(s, echo_file, false);
+  EchoWriter echo(echo_file);
   for (size_t i = 0; i < buf.size(); ++i) {
     const std::string_view card_kind = kind(buf[i].text);
     naming_failures(buf[i].number, buf[i].text, [&] {

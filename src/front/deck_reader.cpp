@@ -96,7 +96,7 @@ std::vector<NumberedLine> read_deck_section(Session& s, TextLines& lines) {
 void parse_deck_lines(Session& s, const std::vector<NumberedLine>& gathered, OutputFile& echo_file,
                       std::vector<Complex>& BB) {
   clear_input_tables(s.model, BB);
-  EchoWriter echo(s, echo_file, false);
+  EchoWriter echo(echo_file);
   // The first gathered line is the start line, never a branch line.
   for (size_t i = 1; i < gathered.size(); ++i) {
     const std::string_view line = gathered[i].text;

@@ -107,41 +107,36 @@ void append_node_echo(std::string& out, const NodeRecord& n) {
 
 }  // namespace
 
-EchoWriter::EchoWriter(Session& s, OutputFile& file, bool on_console) : s_(s), file_(file), on_console_(on_console) {
+EchoWriter::EchoWriter(OutputFile& file) : file_(file) {
   line_.reserve(TextLines::kMaxLine);
 }
 
 void EchoWriter::branch(const Branch& branch, double circuits, Complex impedance, std::string_view name) {
   line_.clear();
   append_branch_echo(line_, branch_echo_line(), branch, circuits, impedance, name);
-  made();
+  file_.write(line_);
 }
 
 void EchoWriter::branch_fields(const Branch& branch, double circuits, Complex impedance, std::string_view name) {
   static const LineFormat kFields(kBranchEchoLine.substr(2));
   line_.clear();
   append_branch_echo(line_, kFields, branch, circuits, impedance, name);
-  made();
+  file_.write(line_);
 }
 
 void EchoWriter::generator(const Generator& g) {
   line_.clear();
   append_generator_echo(line_, g);
-  made();
+  file_.write(line_);
 }
 
 void EchoWriter::node(const NodeRecord& n) {
   line_.clear();
   append_node_echo(line_, n);
-  made();
-}
-
-void EchoWriter::made() {
-  if (on_console_) s_.out(line_);
   file_.write(line_);
 }
 
-void TableEcho::write(Session& s, OutputFile& file, const std::vector<Complex>& BB, bool on_console) {
+void TableEcho::write(Session& s, OutputFile& file, const std::vector<Complex>& BB) {
   const NetworkModel& m = s.model;
   const Record* const first_record = records_.data() + written_;
   const auto lines = [&](size_t first, size_t last, std::string& text) {
@@ -161,7 +156,7 @@ void TableEcho::write(Session& s, OutputFile& file, const std::vector<Complex>& 
     }
   };
   const auto take = [&](std::string_view piece) {
-    if (on_console) s.out(piece);
+    s.out(piece);
     file.write(piece);
   };
   const size_t count = records_.size() - written_;

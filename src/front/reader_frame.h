@@ -73,13 +73,12 @@ void clear_input_tables(NetworkModel& model, std::vector<Complex>& BB);
 void append_branch(NetworkModel& model, std::vector<Complex>& BB, const Branch& branch,
                    double circuits, Complex impedance, std::string name);
 
-/// The echo of the records a reader accepts, line by line in the formats of the
-/// echo file: shown on the console as each line is made (when asked to, as the
-/// record format is), and written into the echo file, whose own buffer keeps
-/// what a refusal or a failure that ends the load leaves before it.
+/// The echo of the records that the card and deck readers accept, line by line
+/// in the formats of the echo file, written into the echo file, whose own buffer
+/// keeps what a refusal or a failure that ends the load leaves before it.
 class EchoWriter {
  public:
-  EchoWriter(Session& s, OutputFile& file, bool on_console);
+  explicit EchoWriter(OutputFile& file);
   EchoWriter(const EchoWriter&) = delete;
   EchoWriter& operator=(const EchoWriter&) = delete;
 
@@ -93,20 +92,15 @@ class EchoWriter {
   void node(const NodeRecord& record);
 
  private:
-  // The line just made goes to the console and the file.
-  void made();
-
-  Session& s_;
   OutputFile& file_;
-  bool on_console_;
   std::string line_;  // the line being made, its buffer kept from line to line
 };
 
-/// The echo of the records a reader has put into the tables, written when the
-/// reading ends or stops (a refusal, a failure): every line in file order, in the
-/// formats of EchoWriter, on the console when asked and into the echo file. The
-/// lines are formatted side by side by the session's workers, in pieces of whole
-/// lines; what reaches the console and the file is as EchoWriter writes it.
+/// The echo of the records the record reader has put into the tables, written
+/// when the reading ends or stops (a refusal, a failure): every line in file
+/// order, in the formats of EchoWriter, on the console and into the echo file.
+/// The lines are formatted side by side by the session's workers, in pieces of
+/// whole lines.
 class TableEcho {
  public:
   enum class Kind : unsigned char { kBranch, kGenerator, kNode };
@@ -115,7 +109,7 @@ class TableEcho {
   /// LL, NAME and the reader's BB), GEN or LOAD.
   void add(Kind kind, size_t index) { records_.push_back(Record{static_cast<std::uint32_t>(index), kind}); }
   /// Writes the lines of the records added since the last write.
-  void write(Session& s, OutputFile& file, const std::vector<Complex>& BB, bool on_console);
+  void write(Session& s, OutputFile& file, const std::vector<Complex>& BB);
 
  private:
   struct Record {

@@ -283,7 +283,7 @@ void parse_token_records(Session& s, TextLines& lines, OutputFile& echo_file, st
   // The echo is written once the records are read, or where the reading stops:
   // before a refusal's message, or on the way out of a failure.
   TableEcho echo;
-  const auto write_echo = [&] { echo.write(s, echo_file, BB, true); };
+  const auto write_echo = [&] { echo.write(s, echo_file, BB); };
   // The lines are read in batches: while the workers read the records of one
   // batch, the calling thread gathers the next; then the records go into the
   // tables in file order, where the first refused record or failure of the

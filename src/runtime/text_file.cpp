@@ -107,11 +107,7 @@ bool TextLines::next(std::string& line) {
     // the line has room, go over at once.
     const size_t limit = std::min(text_.size(), position_ + (kMaxLine - line.size()));
     const char* const held = text_.data();
-    size_t stop = position_;
-    for (; stop < limit; ++stop) {
-      const auto c = static_cast<unsigned char>(held[stop]);
-      if (c <= 26 && (c == '\n' || c == '\r' || c == 26)) break;  // one comparison for most bytes
-    }
+    const size_t stop = static_cast<size_t>(line_stop(held + position_, held + limit) - held);
     line.append(text_, position_, stop - position_);
     position_ = stop;
     if (stop == limit) continue;  // the held bytes or the line's room have run out

@@ -3,11 +3,14 @@
 #include "calc/dc_power_flow.h"
 
 #include <cmath>
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "calc/node_names.h"
 #include "services/calculation_dialogue.h"
 #include "calc/network_solve.h"
+#include "platform/parallel.h"
 #include "runtime/row_blocks.h"
 #include "services/console_services.h"
 
@@ -127,15 +130,12 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
   s.out("ノード：%d(%d) 選択されました\n", {FB, swing_row});
 
   const std::string path = report_path(s, "flow", FB);
-  std::optional<OutputFile> report = open_report(s, path, "ＤＣフロー計算結果");
-  if (!report) return;
-  report->print("スイングノード：%d\n", {FB});
-  report->write("<ノードデータ>\n");
-  report->print("%10s %10s %10s %12s\n", {"NO", "PG", "PL", "NNAME"});
-
   // The records in file order; a record of a node that no branch touches is listed
-  // apart, on the console too.
+  // apart, on the console too. The swing node takes the mismatch.
   DcInjections x = dc_injections(m);
+  Complex& swing = x.g[swing_row - 1];
+  const Complex swing_before = swing;
+  swing = Complex(0.0, swing.imag() - x.mismatch);
   static const LineFormat kRecordRow("%10d %10.5f %10.5f %12s\n");
   static const LineFormat kIsolatedRow("*%9d %10.5f %10.5f %12s 独立ノード\n");
   const auto record_rows = [&](size_t first, size_t last, std::string& text) {
@@ -144,24 +144,53 @@ void dc_power_flow(Session& s, std::int32_t swing_node) {
       (x.isolated[k] ? kIsolatedRow : kRecordRow).append_to(text, {r.node, r.generation, r.load, r.name});
     }
   };
-  make_rows(s.workers, m.LOAD.size(), record_rows, [&](std::string_view piece) { report->write(piece); });
+
+  // The flow is solved on a worker while the calling thread opens the report and
+  // writes its record table (the two share no data: the solve changes ZB and ZN,
+  // the table reads the records). The solve prints nothing; its failure comes
+  // after the table's console lines, as when the two ran in turn. When the report
+  // does not open, the model is put back as it was, since no flow was computed.
+  const Complex swing_tie = m.ZN[static_cast<size_t>(swing_row - 1)];
+  std::vector<double> resistances;
+  resistances.reserve(m.ZB.size());
+  for (const Complex& z : m.ZB) resistances.push_back(z.real());
+  std::optional<OutputFile> report;
+  DcFlow flow;
+  std::exception_ptr flow_failure;
+  s.workers.run(2, [&](size_t task) {
+    if (task == 1) {
+      try {
+        flow = compute_dc_flow(m, swing_row, x.g);
+      } catch (...) {
+        flow_failure = std::current_exception();
+      }
+      return;
+    }
+    report = open_report(s, path, "ＤＣフロー計算結果");
+    if (!report) return;
+    report->print("スイングノード：%d\n", {FB});
+    report->write("<ノードデータ>\n");
+    report->print("%10s %10s %10s %12s\n", {"NO", "PG", "PL", "NNAME"});
+    // On this thread alone: the workers are in this run.
+    make_rows(lone_worker(), m.LOAD.size(), record_rows, [&](std::string_view piece) { report->write(piece); });
+    report->write(std::string(58, '-') + "\n");
+    report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", x.sum_PG, x.sum_PL, "ミスマッチ", x.mismatch});
+    report->print("%10s\n", {"SWING NODE"});
+    report->write(swing_line(FB, swing_before, "変更前\n"));
+    report->write(swing_line(FB, swing, "変更後\n\n"));
+  });
+  if (!report) {
+    m.ZN[static_cast<size_t>(swing_row - 1)] = swing_tie;
+    for (size_t i = 0; i < m.ZB.size(); ++i) m.ZB[i] = Complex(resistances[i], m.ZB[i].imag());
+    return;
+  }
   for (size_t k = 0; k < m.LOAD.size(); ++k) {  // the console has had nothing else since
     if (!x.isolated[k]) continue;
     std::string line;
     record_rows(k, k + 1, line);
     s.out(line);
   }
-  report->write(std::string(58, '-') + "\n");
-  report->print("%10s %10.5f %10.5f %10s %10.5f\n", {"TOTAL", x.sum_PG, x.sum_PL, "ミスマッチ", x.mismatch});
-  report->print("%10s\n", {"SWING NODE"});
-
-  // The swing node takes the mismatch.
-  Complex& swing = x.g[swing_row - 1];
-  report->write(swing_line(FB, swing, "変更前\n"));
-  swing = Complex(0.0, swing.imag() - x.mismatch);
-  report->write(swing_line(FB, swing, "変更後\n\n"));
-
-  const DcFlow flow = compute_dc_flow(m, swing_row, x.g);
+  if (flow_failure) std::rethrow_exception(flow_failure);
   print_solve_warnings(s, flow.warnings);
 
   if (asked) {

@@ -94,6 +94,11 @@ void prepare_process() {
   // Blocks of 64 MiB and more, a dense matrix of 2000 nodes, are still mapped.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
 #endif
+#ifdef M_ARENA_MAX
+  // Every thread allocates from the one heap, the one on huge pages: a worker's
+  // own arena would take its memory in fresh 4 KiB pages, a fault each.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   prefer_large_heap_pages();
 }
 

@@ -8,6 +8,7 @@
 
 #include "calc/dc_power_flow.h"
 #include "app/main_program.h"
+#include "platform/parallel.h"
 #include "support/calc_network.h"
 
 namespace orv {
@@ -212,16 +213,55 @@ TEST(DcPowerFlow, MenuEndSetsTheReportThatKeyOOpens) {
   EXPECT_TRUE(contains(batch.f.console.out, "\n計算結果は「" + batch.dir.path() + "/flow1.out」に出力しました。\n"));
 }
 
-// An output directory that is missing: the open-failure refusal and nothing else.
+// An output directory that is missing: the open-failure refusal and nothing
+// else. The flow is solved while the report is opened; when the report does not
+// open, the model is left as it was, its resistances and ground ties kept, on
+// the calling thread alone and on the process's workers.
 TEST(DcPowerFlow, ReportThatCannotBeOpened) {
-  FakeSession f;
-  load_records(f, "B 1 1 2 1 0 0.1 A\nN 2 0 0.3 TWO\n");
-  f.s.settings.mDIR = "/nonexistent-orvelcalc-dir/";
-  f.s.settings.mMODE = "コンソールモード";
-  dc_power_flow(f.s, 1);
-  EXPECT_EQ(f.console.err, "\n結果ファイルをオープンできませんでした。キーを押して下さい。！！！！\n");
-  EXPECT_EQ(f.console.slept_ms, 5000);
-  EXPECT_EQ(f.s.settings.mOUTFILE, "");
+  for (Workers* workers : {&lone_worker(), &process_workers()}) {
+    FakeSession f("", *workers);
+    load_records(f, "B 1 1 2 1 0.02 0.1 A\nB 2 2 3 1 0.01 0.2 B\nN 2 0 0.3 TWO\n");
+    const std::vector<Complex> ZB = f.s.model.ZB;
+    const std::vector<Complex> ZN = f.s.model.ZN;
+    f.s.settings.mDIR = "/nonexistent-orvelcalc-dir/";
+    f.s.settings.mMODE = "コンソールモード";
+    dc_power_flow(f.s, 1);
+    EXPECT_EQ(f.console.err, "\n結果ファイルをオープンできませんでした。キーを押して下さい。！！！！\n");
+    EXPECT_EQ(f.console.slept_ms, 5000);
+    EXPECT_EQ(f.s.settings.mOUTFILE, "");
+    EXPECT_EQ(f.s.model.ZB, ZB);
+    EXPECT_EQ(f.s.model.ZN, ZN);
+  }
+}
+
+// The report's opening and record table are written while the flow is solved on
+// a worker: the report and the console are those of the calling thread doing
+// the two in turn. A ring of 9 000 nodes, so that the tables after the solve are
+// made side by side.
+TEST(DcPowerFlow, SameReportAndConsoleOnTheProcessWorkers) {
+  std::string records;
+  for (int k = 1; k < 9000; ++k) records += "B " + std::to_string(k) + " " + std::to_string(k) + " " +
+                                            std::to_string(k + 1) + " 1 0.01 0." + std::to_string(k % 9 + 1) + " L\n";
+  records += "B 9000 9000 1 1 0 0.1 R\n";
+  for (int k = 1; k <= 9000; ++k) records += "N " + std::to_string(k) + " 0." + std::to_string(k % 7) + " 0.3 N\n";
+  records += "N 99999 1 0 ISO\n";
+  std::string report[2], out[2], err[2];
+  Workers* const workers[2] = {&lone_worker(), &process_workers()};
+  for (int k = 0; k < 2; ++k) {
+    FlowRun run("", *workers[k]);
+    load_records(run.f, records);
+    dc_power_flow(run.f.s, 1);
+    report[k] = run.report(1);
+    out[k] = run.f.console.out;
+    err[k] = run.f.console.err;
+    const size_t at = out[k].find(run.dir.path());
+    if (at != std::string::npos) out[k].replace(at, run.dir.path().size(), "DIR");
+  }
+  EXPECT_TRUE(contains(report[0], "*    99999    1.00000    0.00000          ISO 独立ノード\n"));
+  EXPECT_TRUE(contains(out[0], "*    99999    1.00000    0.00000          ISO 独立ノード\n"));
+  EXPECT_TRUE(report[0] == report[1]) << "the reports differ";
+  EXPECT_EQ(out[1], out[0]);
+  EXPECT_EQ(err[1], err[0]);
 }
 
 }  // namespace

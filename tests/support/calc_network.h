@@ -18,7 +18,9 @@ void load_records(FakeSession& f, std::string_view text);
 /// A FakeSession whose output directory is a fresh temporary one, so that the
 /// reports of a calculation can be read back.
 struct ReportSession {
-  explicit ReportSession(std::string input = "") : f(std::move(input)) { f.s.settings.mDIR = dir.path() + "/"; }
+  explicit ReportSession(std::string input = "", Workers& workers = lone_worker()) : f(std::move(input), workers) {
+    f.s.settings.mDIR = dir.path() + "/";
+  }
   TempDir dir;
   FakeSession f;
 };

@@ -21,8 +21,8 @@ struct RowBlocks {
   size_t least_rows = 8192;     // a table of fewer rows is made by the calling thread alone
   size_t round_blocks = 64;     // the blocks made before they are handed on: what is held at once
   size_t row_bytes = 96;        // what a row is expected to take: its block's text is reserved by
-                                // the calling thread, so that no worker grows it (a thread of its
-                                // own would take its memory from an arena of its own, page by page)
+                                // the calling thread, so that no worker grows it (every thread
+                                // allocates from the one heap, under its lock)
 };
 
 /// Gives `take` the text of rows [0, count) in row order, in pieces of whole rows

@@ -10,7 +10,7 @@
 #include "front/model_build.h"
 #include "front/reader_frame.h"
 #include "runtime/failure.h"
-#include "runtime/row_blocks.h"
+#include "platform/parallel.h"
 #include "runtime/text.h"
 
 namespace orv {
